@@ -1,0 +1,14 @@
+# lumora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
+#
+# A QtTest executable that links the core libraries (nothing is compiled twice),
+# registered with CTest and run on the offscreen platform.
+function(lumora_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=1;ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}"
+        TIMEOUT 300)
+endfunction()

@@ -1,0 +1,37 @@
+#include "ui/platform/RecordingSideEffects.h"
+
+namespace lumora {
+
+RecordingSideEffects::RecordingSideEffects() { SetEffects(this); }
+
+RecordingSideEffects::~RecordingSideEffects() { SetEffects(nullptr); }
+
+void RecordingSideEffects::ShowError(QWidget*, const QString& caption, const QString& text) {
+    Boxes.push_back({Box::Error, caption, text});
+    if (OnBox)
+        OnBox(Boxes.back());
+}
+
+void RecordingSideEffects::ShowInformation(QWidget*, const QString& caption, const QString& text) {
+    Boxes.push_back({Box::Information, caption, text});
+    if (OnBox)
+        OnBox(Boxes.back());
+}
+
+QString RecordingSideEffects::AskSaveFileName(QWidget*, const SaveDialogRequest& request) {
+    SaveRequests.push_back(request);
+    return SaveAnswer;
+}
+
+void RecordingSideEffects::SetClipboardText(const QString& text) { ClipboardWrites.push_back(text); }
+
+void RecordingSideEffects::OpenUrl(const QUrl& url) { OpenedUrls.push_back(url); }
+
+void RecordingSideEffects::BeginWaitCursor() {
+    ++WaitDepth;
+    ++WaitCursorShows;
+}
+
+void RecordingSideEffects::EndWaitCursor() { --WaitDepth; }
+
+} // namespace lumora
