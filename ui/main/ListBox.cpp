@@ -1,0 +1,156 @@
+#include "ui/main/ListBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+
+namespace lumora {
+
+namespace {
+
+// Hands the painting of each item to the list's draw handler, with a fixed item height.
+class OwnerDrawDelegate final : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawDelegate(TListBox* list) : QStyledItemDelegate(list), FList(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!FList->OnDrawItem())
+            return;
+        TOwnerDrawState state;
+        if (option.state & QStyle::State_Selected)
+            state |= odSelected;
+        if (option.state & QStyle::State_HasFocus)
+            state |= odFocused;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        FList->OnDrawItem()(*painter, index.row(), option.rect, state);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& /*option*/,
+                   const QModelIndex& /*index*/) const override {
+        return {1, FList->ItemHeight()};
+    }
+
+private:
+    TListBox* FList;
+};
+
+} // namespace
+
+TListBox::TListBox(QWidget* AOwner) : QListView(AOwner), FModel(new QStringListModel(this)) {
+    setModel(FModel);
+    setItemDelegate(new OwnerDrawDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setAccessibleName(QStringLiteral("list"));
+}
+
+void TListBox::SetItemHeight(int value) {
+    if (value == FItemHeight)
+        return;
+    FItemHeight = value;
+    doItemsLayout();
+}
+
+void TListBox::BeginUpdate() {
+    if (FUpdateDepth++ == 0) {
+        FPending = FModel->stringList();
+        setUpdatesEnabled(false);
+    }
+}
+
+void TListBox::EndUpdate() {
+    if (FUpdateDepth == 0 || --FUpdateDepth > 0)
+        return;
+    FModel->setStringList(FPending);
+    FPending.clear();
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void TListBox::ClearItems() {
+    if (FUpdateDepth > 0)
+        FPending.clear();
+    else
+        FModel->setStringList({});
+}
+
+void TListBox::AddItem(const QString& text) {
+    if (FUpdateDepth > 0) {
+        FPending.append(text);
+        return;
+    }
+    const int row = FModel->rowCount();
+    FModel->insertRows(row, 1);
+    FModel->setData(FModel->index(row), text);
+}
+
+QStringList TListBox::Items() const {
+    return FUpdateDepth > 0 ? FPending : FModel->stringList();
+}
+
+int TListBox::Count() const {
+    return int(Items().size());
+}
+
+int TListBox::ItemIndex() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void TListBox::SetItemIndex(int index) {
+    if (index < 0 || index >= FModel->rowCount()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(FModel->index(index));
+}
+
+int TListBox::ItemAtPos(const QPoint& point) const {
+    if (!viewport()->rect().contains(point))
+        return -1;
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+QRect TListBox::ItemRect(int index) const {
+    return visualRect(FModel->index(index));
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = ItemIndex();
+    QListView::keyPressEvent(event);
+    if (ItemIndex() != before)
+        emit Click();
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    QListView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && ItemAtPos(event->position().toPoint()) >= 0)
+        emit Click();
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && ItemAtPos(event->position().toPoint()) >= 0)
+        emit DblClick();
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    emit MouseMoved(event->modifiers(), pos.x(), pos.y());
+}
+
+} // namespace lumora

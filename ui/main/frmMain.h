@@ -1,0 +1,187 @@
+#pragma once
+
+#include "data/uData.h"
+#include "ui/main/ListBox.h"
+#include "ui/platform/SideEffects.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QTimer;
+
+namespace lumora {
+
+class TTcmCardPanel;
+class TTcmDrawButton;
+
+// One search hit as the window keeps it; never changes after it is created.
+struct TResultItem {
+    TResultItem(qint32 AId, QString AName, QString ASource, QString AEffect, QString AIngredients,
+                qint32 AHerbCount)
+        : Id(AId), Name(std::move(AName)), Source(std::move(ASource)), Effect(std::move(AEffect)),
+          Ingredients(std::move(AIngredients)), HerbCount(AHerbCount) {}
+
+    qint32 Id;
+    QString Name;
+    QString Source;
+    QString Effect;
+    QString Ingredients;
+    qint32 HerbCount;
+};
+
+// The author's web page: the caption of the status bar's link and what a click opens.
+QString AuthorPageUrl();
+
+// The program's only working window. Its controls are created from the stored layout
+// (MainLayout.cpp) and reachable by name; they are owned by the window.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* AOwner = nullptr);
+    ~TfrmMain() override;
+
+    // ---- Controls of the stored layout, in tree order ----
+    TTcmCardPanel* Header = nullptr;
+    QLabel* TitleLabel = nullptr;
+    QLabel* SubTitleLabel = nullptr;
+    QLabel* VersionLabel = nullptr;
+    TTcmCardPanel* Logo = nullptr;
+    QLabel* LogoText = nullptr;
+    TTcmCardPanel* SearchPanel = nullptr;
+    QLabel* SearchHint = nullptr;
+    QLineEdit* SearchEdit = nullptr;
+    TTcmDrawButton* SearchButton = nullptr;
+
+    TTcmCardPanel* Nav = nullptr;
+    QLabel* NavTitleLabel = nullptr;
+    QLabel* HistoryTitleLabel = nullptr;
+    TTcmDrawButton* NavAllButton = nullptr;
+    TTcmDrawButton* NavNameButton = nullptr;
+    TTcmDrawButton* NavHerbButton = nullptr;
+    TTcmDrawButton* NavEffectButton = nullptr;
+    TTcmDrawButton* NavSourceButton = nullptr;
+    TTcmDrawButton* NavFavoriteButton = nullptr;
+    QFrame* HistoryPanel = nullptr;
+    QLabel* HistoryEmptyLabel = nullptr;
+    TTcmDrawButton* HistoryButton1 = nullptr;
+    TTcmDrawButton* HistoryButton2 = nullptr;
+    TTcmDrawButton* HistoryButton3 = nullptr;
+    TTcmDrawButton* HistoryButton4 = nullptr;
+    TTcmDrawButton* HistoryButton5 = nullptr;
+    TTcmDrawButton* HistoryButton6 = nullptr;
+    TTcmCardPanel* StatsPanel = nullptr;
+    QLabel* RecipeCountLabel = nullptr;
+    QLabel* DetailCountLabel = nullptr;
+
+    TTcmCardPanel* StatusBar = nullptr;
+    QLabel* DateLabel = nullptr;
+    QLabel* DbLabel = nullptr;
+    QLabel* LinkLabel = nullptr;
+
+    QFrame* MainArea = nullptr;
+    TTcmCardPanel* Toolbar = nullptr;
+    QLabel* ResultLabel = nullptr;
+    TTcmDrawButton* ClearButton = nullptr;
+    TTcmDrawButton* ExportButton = nullptr;
+    TTcmDrawButton* RandomButton = nullptr;
+    QFrame* Content = nullptr;
+    QFrame* Splitter = nullptr;
+    TTcmCardPanel* ListCard = nullptr;
+    QFrame* ListHeader = nullptr;
+    QLabel* ListTitleLabel = nullptr;
+    TListBox* ResultList = nullptr;
+    TTcmCardPanel* DetailCard = nullptr;
+    QFrame* DetailHeader = nullptr;
+    QLabel* DetailNameLabel = nullptr;
+    QFrame* DetailActions = nullptr;
+    TTcmDrawButton* CopyButton = nullptr;
+    TTcmDrawButton* FavoriteButton = nullptr;
+    QScrollArea* DetailScroll = nullptr;
+
+    TTcmCardPanel* SourceCard = nullptr;
+    QLabel* SourceTitleLabel = nullptr;
+    QPlainTextEdit* SourceMemo = nullptr;
+    TTcmCardPanel* EffectCard = nullptr;
+    QLabel* EffectTitleLabel = nullptr;
+    QPlainTextEdit* EffectMemo = nullptr;
+    TTcmCardPanel* IngredientsCard = nullptr;
+    QLabel* IngredientsTitleLabel = nullptr;
+    QPlainTextEdit* IngredientsMemo = nullptr;
+    TTcmCardPanel* PreparationCard = nullptr;
+    QLabel* PreparationTitleLabel = nullptr;
+    QPlainTextEdit* PreparationMemo = nullptr;
+    TTcmCardPanel* UsageCard = nullptr;
+    QLabel* UsageTitleLabel = nullptr;
+    QPlainTextEdit* UsageMemo = nullptr;
+    TTcmCardPanel* CautionCard = nullptr;
+    QLabel* CautionTitleLabel = nullptr;
+    QPlainTextEdit* CautionMemo = nullptr;
+    TTcmCardPanel* HerbCard = nullptr;
+    QLabel* HerbTitleLabel = nullptr;
+    TListBox* HerbList = nullptr;
+
+    // Single-shot, 320 ms, stopped at start.
+    QTimer* SearchTimer = nullptr;
+    // What the export asks of the save dialog; the file name is set each time.
+    SaveDialogRequest SaveDialog;
+
+    // ---- Event handlers, bound by the layout ----
+    // Key handlers get a Qt::Key in Key and consume the key by setting it to 0.
+    // FormKeyDown sees every key typed into a control of the window before the control.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void SearchEditChange(QObject* Sender);
+    void SearchEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void SearchTimerTimer(QObject* Sender);
+    void SearchButtonClick(QObject* Sender);
+    void NavClick(QObject* Sender);
+    void HistoryClick(QObject* Sender);
+    void ResultDrawItem(QPainter& Canvas, int Index, const QRect& Rect, TOwnerDrawState State);
+    void ResultClick(QObject* Sender);
+    void ResultDblClick(QObject* Sender);
+    void ResultMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void HerbDrawItem(QPainter& Canvas, int Index, const QRect& Rect, TOwnerDrawState State);
+    void FavoriteClick(QObject* Sender);
+    void CopyClick(QObject* Sender);
+    void RandomClick(QObject* Sender);
+    void ExportClick(QObject* Sender);
+    void ClearClick(QObject* Sender);
+    void LinkClick(QObject* Sender);
+
+    // ---- Read-only views of the window's state (for the window's own tests) ----
+    const std::vector<TResultItem>& Results() const { return FResults; }
+    qint32 CurrentId() const { return FCurrentId; }
+    TSearchScope CurrentScope() const { return FCurrentScope; }
+    qint32 HoverItem() const { return FHoverItem; }
+    const std::array<TTcmDrawButton*, 6>& NavButtons() const { return FNavButtons; }
+    std::array<TTcmDrawButton*, 6> HistoryButtons() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadStats();
+    void RunSearch(bool ARecordHistory);
+    void RefreshHistory();
+    void FillResults();
+    void ShowRecipe(qint32 AId);
+    void ClearDetail();
+    void UpdateFavoriteButton();
+
+    // Binds the controls' notifications to the handlers above.
+    void BindEvents();
+
+    std::vector<TResultItem> FResults;
+    qint32 FCurrentId = 0;
+    TSearchScope FCurrentScope = ssAll;
+    qint32 FHoverItem = -1;
+    std::array<TTcmDrawButton*, 6> FNavButtons{};
+};
+
+} // namespace lumora
