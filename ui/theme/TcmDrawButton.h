@@ -67,6 +67,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString FCaption;
@@ -82,6 +83,8 @@ private:
     bool FHover = false;
     bool FPressed = false;
     TAlignment FTextAlign = taCenter;
+    // A left press (not the second press of a double click) waiting for its release.
+    bool FClickArmed = false;
 };
 
 } // namespace lumora

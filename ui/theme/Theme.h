@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFlags>
+#include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -25,6 +27,8 @@ QColor ToQColor(TColor color);
 // Face of all owner-drawn text: the first installed of "Microsoft YaHei UI",
 // "Microsoft YaHei", "Segoe UI"; else "Tahoma".
 QString UIFontName();
+// The choice behind UIFontName, over a list of family names sorted without regard to case.
+QString PickUIFontName(const QStringList& sortedFamilies);
 
 enum TTextFormat {
     tfLeft = 0x01,
@@ -37,9 +41,12 @@ enum TTextFormat {
 Q_DECLARE_FLAGS(TTextFormats, TTextFormat)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TTextFormats)
 
-inline constexpr TTextFormats TextLineLeft{tfLeft | tfVerticalCenter | tfSingleLine | tfEndEllipsis};
-inline constexpr TTextFormats TextLineRight{tfRight | tfVerticalCenter | tfSingleLine | tfEndEllipsis};
-inline constexpr TTextFormats TextLineCenter{tfCenter | tfVerticalCenter | tfSingleLine | tfEndEllipsis};
+inline constexpr TTextFormats TextLineLeft{tfLeft | tfVerticalCenter | tfSingleLine |
+                                           tfEndEllipsis};
+inline constexpr TTextFormats TextLineRight{tfRight | tfVerticalCenter | tfSingleLine |
+                                            tfEndEllipsis};
+inline constexpr TTextFormats TextLineCenter{tfCenter | tfVerticalCenter | tfSingleLine |
+                                             tfEndEllipsis};
 inline constexpr TTextFormats TextTopLeft{tfLeft | tfVerticalCenter | tfEndEllipsis};
 inline constexpr TTextFormats TextTopRight{tfRight | tfVerticalCenter | tfEndEllipsis};
 inline constexpr TTextFormats TextTopRightNoEllipsis{tfRight | tfVerticalCenter};
@@ -49,6 +56,9 @@ inline constexpr TTextFormats TextTopRightNoEllipsis{tfRight | tfVerticalCenter}
 void DrawTextInRect(QPainter& canvas, const QRect& rect, const QString& text, TTextFormats format);
 
 // Font sizes: owner-drawn code gives points, which are pixels at 96 dpi (pt * 4 / 3).
+// Rounded as the platform does: 9 pt is 12 px, 10 pt 13 px, 11 pt 15 px.
+int PointsToPixels(int points);
+// The face of UIFontName at a pixel size, so the screen's DPI never changes a size.
 QFont UIFont(int points, bool bold);
 
 } // namespace lumora

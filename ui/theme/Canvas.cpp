@@ -1,0 +1,174 @@
+#include "ui/theme/Canvas.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+// Keeps the caller's pen, brush and hints; every operation here sets its own.
+class AliasedScope {
+public:
+    explicit AliasedScope(QPainter& painter) : FPainter(painter) {
+        FPainter.save();
+        FPainter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~AliasedScope() { FPainter.restore(); }
+    AliasedScope(const AliasedScope&) = delete;
+    AliasedScope& operator=(const AliasedScope&) = delete;
+
+private:
+    QPainter& FPainter;
+};
+
+QPen OnePixelPen(TColor color) {
+    QPen pen(ToQColor(color), 1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+} // namespace
+
+void CanvasFillRect(QPainter& painter, const QRect& rect, TColor color) {
+    if (color == clNone || rect.isEmpty()) {
+        return;
+    }
+    painter.fillRect(rect, ToQColor(color));
+}
+
+void CanvasRectangle(QPainter& painter, const QRect& rect, TColor brush, TColor pen) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    CanvasFillRect(painter, rect, brush);
+    if (pen == clNone) {
+        return;
+    }
+    // Four bands rather than drawRect: exact on every size, 1 x 1 included.
+    const QColor color = ToQColor(pen);
+    const int l = rect.left(), t = rect.top(), w = rect.width(), h = rect.height();
+    painter.fillRect(QRect(l, t, w, 1), color);
+    painter.fillRect(QRect(l, t + h - 1, w, 1), color);
+    painter.fillRect(QRect(l, t, 1, h), color);
+    painter.fillRect(QRect(l + w - 1, t, 1, h), color);
+}
+
+namespace {
+
+// The pixels of one row of a rounded rectangle: Left <= x < Right.
+struct RowSpan {
+    int Left;
+    int Right;
+    bool operator==(const RowSpan&) const = default;
+};
+
+// Rows of a w x h rectangle whose corners are quarter ellipses of rx by ry. A pixel
+// belongs to the shape when its centre does; rows are computed for the top half and
+// mirrored, so the shape is symmetric whatever the rounding.
+std::vector<RowSpan> RoundRectRows(int w, int h, int cornerWidth, int cornerHeight) {
+    const double rx = std::min(cornerWidth, w) / 2.0;
+    const double ry = std::min(cornerHeight, h) / 2.0;
+    std::vector<RowSpan> rows(std::size_t(h), RowSpan{0, w});
+    for (int y = 0; y < (h + 1) / 2; ++y) {
+        const double dy = ry - (y + 0.5);
+        if (dy <= 0) {
+            break;
+        }
+        const double dx = rx * std::sqrt(std::max(0.0, 1.0 - (dy * dy) / (ry * ry)));
+        const int left = std::min(int(std::ceil(rx - dx - 0.5)), w / 2);
+        rows[std::size_t(y)] = RowSpan{left, w - left};
+        rows[std::size_t(h - 1 - y)] = rows[std::size_t(y)];
+    }
+    return rows;
+}
+
+// Paints one rectangle per run of rows whose pixels are the same columns.
+void FillRuns(QPainter& painter, const QPoint& origin, const std::vector<RowSpan>& rows,
+              const QColor& color) {
+    std::size_t first = 0;
+    for (std::size_t y = 1; y <= rows.size(); ++y) {
+        if (y < rows.size() && rows[y] == rows[first]) {
+            continue;
+        }
+        const RowSpan& s = rows[first];
+        if (s.Right > s.Left) {
+            painter.fillRect(QRect(origin.x() + s.Left, origin.y() + int(first), s.Right - s.Left,
+                                   int(y - first)),
+                             color);
+        }
+        first = y;
+    }
+}
+
+} // namespace
+
+void CanvasRoundRect(QPainter& painter, const QRect& rect, int cornerWidth, int cornerHeight,
+                     TColor brush, TColor pen) {
+    if (cornerWidth <= 0 || cornerHeight <= 0) {
+        CanvasRectangle(painter, rect, brush, pen);
+        return;
+    }
+    if (rect.isEmpty()) {
+        return;
+    }
+    const int w = rect.width();
+    const int h = rect.height();
+    const std::vector<RowSpan> rows = RoundRectRows(w, h, cornerWidth, cornerHeight);
+    if (brush != clNone) {
+        FillRuns(painter, rect.topLeft(), rows, ToQColor(brush));
+    }
+    if (pen == clNone) {
+        return;
+    }
+    // The outline is the shape's outermost pixels: those with a neighbour above, below,
+    // left or right outside the shape. Each row has at most two such stretches, one at
+    // either end, reaching as far in as the narrower of the neighbouring rows.
+    std::vector<RowSpan> leftEdge(rows.size()), rightEdge(rows.size());
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const RowSpan& s = rows[y];
+        if (y == 0 || y + 1 == rows.size()) {
+            leftEdge[y] = s;
+            rightEdge[y] = RowSpan{0, 0};
+            continue;
+        }
+        const int innerLeft = std::max({rows[y - 1].Left, rows[y + 1].Left, s.Left + 1});
+        const int innerRight = std::min({rows[y - 1].Right, rows[y + 1].Right, s.Right - 1});
+        if (innerLeft >= innerRight) {
+            leftEdge[y] = s;
+            rightEdge[y] = RowSpan{0, 0};
+            continue;
+        }
+        leftEdge[y] = RowSpan{s.Left, innerLeft};
+        rightEdge[y] = RowSpan{innerRight, s.Right};
+    }
+    const QColor color = ToQColor(pen);
+    FillRuns(painter, rect.topLeft(), leftEdge, color);
+    FillRuns(painter, rect.topLeft(), rightEdge, color);
+}
+
+void CanvasLine(QPainter& painter, const QPoint& from, const QPoint& to, TColor pen) {
+    if (pen == clNone || from == to) {
+        return;
+    }
+    const QColor color = ToQColor(pen);
+    if (from.y() == to.y()) {
+        const int len = std::abs(to.x() - from.x());
+        painter.fillRect(QRect(from.x() < to.x() ? from.x() : to.x() + 1, from.y(), len, 1), color);
+        return;
+    }
+    if (from.x() == to.x()) {
+        const int len = std::abs(to.y() - from.y());
+        painter.fillRect(QRect(from.x(), from.y() < to.y() ? from.y() : to.y() + 1, 1, len), color);
+        return;
+    }
+    AliasedScope scope(painter);
+    painter.setPen(OnePixelPen(pen));
+    painter.drawLine(from, to);
+}
+
+} // namespace lumora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/theme/Theme.h"
+
+#include <QRect>
+
+class QPainter;
+
+namespace lumora {
+
+// The canvas operations the owner-drawn surfaces use, on an aliased QPainter, with the
+// integer-pixel semantics they are specified in: a rectangle holds Left <= x < Right, an
+// outline lies on its outermost pixels, a line does not paint its end point.
+// A pen of clNone draws no outline; a brush of clNone fills nothing.
+
+// Paints every pixel of rect in color.
+void CanvasFillRect(QPainter& painter, const QRect& rect, TColor color);
+// Fills rect with brush and, unless pen is clNone, outlines its outermost pixels.
+void CanvasRectangle(QPainter& painter, const QRect& rect, TColor brush, TColor pen);
+// As CanvasRectangle with each corner cut to a quarter of an ellipse cornerWidth wide and
+// cornerHeight high; a corner size of 0 or less gives square corners.
+void CanvasRoundRect(QPainter& painter, const QRect& rect, int cornerWidth, int cornerHeight,
+                     TColor brush, TColor pen);
+// A 1-pixel line from `from` towards `to`, without the end point itself.
+void CanvasLine(QPainter& painter, const QPoint& from, const QPoint& to, TColor pen);
+
+} // namespace lumora

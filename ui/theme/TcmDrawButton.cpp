@@ -1,0 +1,152 @@
+#include "ui/theme/TcmDrawButton.h"
+
+#include "ui/theme/Canvas.h"
+#include "ui/theme/InheritedBackground.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace lumora {
+
+TTcmDrawButton::TTcmDrawButton(QWidget* AOwner) : QWidget(AOwner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TTcmDrawButton::SetCaption(const QString& value) {
+    if (FCaption == value) {
+        return;
+    }
+    FCaption = value;
+    update();
+}
+
+void TTcmDrawButton::SetSelected(bool value) {
+    if (FSelected == value) {
+        return;
+    }
+    FSelected = value;
+    // The whole style set is replaced: bold when selected, regular otherwise.
+    QFont f = font();
+    f.setBold(value);
+    f.setItalic(false);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    setFont(f);
+    update();
+}
+
+void TTcmDrawButton::Click() {
+    emit Clicked();
+}
+
+void TTcmDrawButton::paintEvent(QPaintEvent* /*event*/) {
+    // Nothing here looks at isEnabled(): a disabled button looks exactly like an enabled
+    // one in the same state.
+    TColor fill = FNormalColor;
+    if (FSelected) {
+        fill = FSelectedColor;
+    } else if (FPressed) {
+        fill = FPressedColor;
+    } else if (FHover) {
+        fill = FHoverColor;
+    }
+    const TColor captionColor = FSelected ? clWhite : FTextColor;
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect r(0, 0, width(), height());
+    painter.fillRect(r, InheritedBackground(this));
+
+    const int corner = FShape == bsPill ? height() / 2 : FRadius;
+    CanvasRoundRect(painter, r, corner, corner, fill, clNone);
+
+    if (FSelected) {
+        CanvasRoundRect(painter, QRect(3, 7, 3, height() - 14), 2, 2, clWhite, clNone);
+    }
+
+    QRect text = r;
+    TTextFormats format = TextLineCenter;
+    if (FTextAlign == taLeftJustify) {
+        text.setLeft(14);
+        format = TextLineLeft;
+    } else if (FTextAlign == taRightJustify) {
+        text.setWidth(width() - 12);
+        format = TextLineRight;
+    }
+    painter.setFont(font());
+    painter.setPen(ToQColor(captionColor));
+    painter.setBrush(ToQColor(fill));
+    DrawTextInRect(painter, text, FCaption, format);
+}
+
+void TTcmDrawButton::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    FClickArmed = true;
+    FPressed = true;
+    update();
+}
+
+void TTcmDrawButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click shows the press but raises no click.
+    event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    FClickArmed = false;
+    FPressed = true;
+    update();
+}
+
+void TTcmDrawButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = event->button() == Qt::LeftButton && FClickArmed &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        FClickArmed = false;
+    }
+    // The handler runs while the button still shows its pressed colour, and may hide or
+    // even delete the button.
+    if (click) {
+        const QPointer<TTcmDrawButton> alive(this);
+        Click();
+        if (!alive) {
+            return;
+        }
+    }
+    FPressed = false;
+    update();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TTcmDrawButton::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (!isEnabled()) {
+        return;
+    }
+    FHover = true;
+    update();
+}
+
+void TTcmDrawButton::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    FHover = false;
+    FPressed = false;
+    update();
+}
+
+void TTcmDrawButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A press that began before the button was disabled must not click after it is
+    // enabled again.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        FClickArmed = false;
+    }
+}
+
+} // namespace lumora
