@@ -1,8 +1,25 @@
 #pragma once
 
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
 namespace lumora {
 
+class TdmData;
+
+// Builds the main window once the database is connected; may throw a Failure. An empty
+// factory, or one that returns nullptr, means there is no window and the program ends.
+using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
 // The whole life of the program: application object, database, main window, message loop.
-int RunLumora(int argc, char* argv[]);
+// The exit code is 0 after a normal close and after a reported start-up failure.
+int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow = {});
+
+// Connects AData, builds the main window and runs the message loop until it is closed. A
+// failure on the way is logged and shown in an error box. The window is handed back so that
+// it outlives the data-access object, as shutdown requires.
+std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& makeMainWindow);
 
 } // namespace lumora

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 #include <memory>
 
 struct sqlite3;
@@ -21,6 +20,7 @@ public:
     const QString& Name() const { return FName; }
     void SetAsString(const QString& value) { FValue = value; }
     void SetAsInteger(qint32 value) { FValue = value; }
+    void SetValue(const QVariant& value) { FValue = value; }
     const QVariant& Value() const { return FValue; } // null until set: binds SQL NULL
 
 private:
@@ -44,7 +44,7 @@ public:
     void AddSQL(const QString& line); // appends one line
     const QString& SQL() const { return FSQL; }
 
-    TParam* FindParam(const QString& name);  // nullptr when the text has no such marker
+    TParam* FindParam(const QString& name);   // nullptr when the text has no such marker
     TParam& ParamByName(const QString& name); // throws DatabaseError when absent
     const QVector<TParam>& Params() const { return FParams; }
 

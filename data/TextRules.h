@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace lumora {
@@ -10,6 +11,8 @@ QString TrimText(const QString& text);
 QString AsciiUpper(const QString& text);
 // "yyyy-mm-dd hh:nn:ss" of the given local time, with the locale's time separator.
 QString DatabaseTimeStamp(const QDateTime& time);
+// "hh:nn:ss" of the given local time, with the locale's time separator.
+QString ClockTime(const QDateTime& time);
 // The user's time separator (":" in the usual locales).
 QString TimeSeparator();
 

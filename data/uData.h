@@ -1,10 +1,10 @@
 #pragma once
 
+#include "data/FailureLog.h"
 #include "data/Query.h"
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 namespace lumora {
@@ -37,6 +37,9 @@ public:
     // Appends one line to the day's failure log; never throws.
     void WriteLog(const QString& AMsg) const noexcept;
 
+    // The local time used for time stamps and the log; tests put a fixed clock here.
+    void SetClock(TClock AClock);
+
     const QString& DatabasePath() const { return FDatabasePath; }
     TQuery& QuerySearch() { return *FQuerySearch; }
     TQuery& QueryRecipe() { return *FQueryRecipe; }
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<TQuery> FQueryUtil;
     std::unique_ptr<TQuery> FQueryHistory;
     QString FDatabasePath;
+    TClock FClock;
 };
 
 // The program-wide data-access object, set once at start-up.

@@ -1,0 +1,77 @@
+#include "data/Connection.h"
+
+#include "data/Failure.h"
+#include "data/Statement.h"
+
+#include <sqlite3.h>
+
+namespace lumora {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+} // namespace
+
+QString EngineMessage(const QString& engineText) {
+    return QStringLiteral("数据库错误：") + engineText;
+}
+
+QString NotConnectedMessage() {
+    return EngineMessage(QStringLiteral("database is not open"));
+}
+
+Connection::~Connection() {
+    Close();
+}
+
+void Connection::Open(const QString& path) {
+    Close();
+    sqlite3* db = nullptr;
+    const QByteArray name = path.toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(EngineMessage(text));
+    }
+    FDb = db;
+    try {
+        sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+        // LIKE keeps the engine's ASCII-only case folding; said out loud so that no build
+        // option of the library can change what a search finds.
+        for (const char* pragma : {"pragma foreign_keys = on", "pragma locking_mode = normal",
+                                   "pragma case_sensitive_like = off"}) {
+            Statement statement(FDb, QString::fromLatin1(pragma));
+            while (statement.Step()) {
+            }
+        }
+        // Opening is lazy in SQLite; reading the header here makes a file that is no database,
+        // or one that another process keeps locked, fail now and not at the first search.
+        Statement probe(FDb, QStringLiteral("pragma schema_version"));
+        while (probe.Step()) {
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Connection::Close() noexcept {
+    if (FDb) {
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+    }
+}
+
+void Connection::Execute(const QString& sql, const QVariantList& values) {
+    Statement statement(FDb, sql);
+    const int count = statement.ParameterCount();
+    for (int i = 0; i < count && i < values.size(); ++i)
+        statement.Bind(i + 1, values.at(i));
+    while (statement.Step()) {
+    }
+}
+
+} // namespace lumora

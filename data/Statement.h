@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumora {
+
+// One prepared statement, finalized when the object goes. Failures throw DatabaseError
+// carrying SQLite's own message.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int ParameterCount() const;
+    // The name as SQLite spells it, marker included (":id"); empty for a "?" parameter.
+    QString ParameterName(int index) const;
+    // Binds text, a 32-bit or 64-bit integer, or NULL for an invalid variant; 1-based index.
+    void Bind(int index, const QVariant& value);
+
+    // Runs one step; true while a row is available.
+    bool Step();
+
+    int ColumnCount() const;
+    QString ColumnName(int index) const;
+    // The current row's value: qint64, double, QString, QByteArray, or a null variant.
+    QVariant Column(int index) const;
+
+private:
+    [[noreturn]] void Fail() const;
+
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+} // namespace lumora
