@@ -1,0 +1,60 @@
+#include "DataFixture.h"
+
+#include <sqlite3.h>
+
+namespace lumora::test {
+
+const char* const SchemaSql = R"(
+create table recipe(id integer primary key, name text, source text, effect text,
+    ingredients text, preparation text, usage text, caution text, initials text,
+    search_text text);
+create table recipe_detail(id integer primary key, recipe_id integer references recipe(id),
+    herb text, dose text, remark text, herb_initials text);
+create table favorite(id integer primary key, recipe_id integer references recipe(id),
+    note text not null, created_at text);
+create table search_history(id integer primary key autoincrement, keyword text,
+    scope integer, hit_count integer, searched_at text);
+create table meta(key text primary key, value);
+)";
+
+FixtureDir::FixtureDir() = default;
+
+QString FixtureDir::Exec(const QString& sql) const {
+    sqlite3* db = nullptr;
+    const QByteArray path = DatabasePath().toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return message;
+    }
+    char* error = nullptr;
+    const QByteArray text = sql.toUtf8();
+    QString message;
+    if (sqlite3_exec(db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        message = QString::fromUtf8(error ? error : "error");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return message;
+}
+
+QStringList FixtureDir::Column(const QString& sql) const {
+    QStringList values;
+    sqlite3* db = nullptr;
+    const QByteArray path = DatabasePath().toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                values.append(value ? QString::fromUtf8(value) : QStringLiteral("<null>"));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+} // namespace lumora::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace lumora::test {
+
+// The tables and columns the program relies on, with a foreign key on the herb rows and the
+// favourites so that enforcement shows.
+extern const char* const SchemaSql;
+
+// A program folder of its own with a tcm.sqlite made from SQL. The statements run on a
+// connection of the test's own, outside the code under test.
+class FixtureDir {
+public:
+    FixtureDir();
+    bool IsValid() const { return FDir.isValid(); }
+    QString Path() const { return FDir.path(); }
+    QString DatabasePath() const { return FDir.filePath(QStringLiteral("tcm.sqlite")); }
+    QString LogsPath() const { return FDir.filePath(QStringLiteral("logs")); }
+
+    // Creates (or extends) tcm.sqlite with the given statements; empty string on success,
+    // else SQLite's message.
+    QString Exec(const QString& sql) const;
+    // The first column of every row of a query, as text.
+    QStringList Column(const QString& sql) const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+} // namespace lumora::test
