@@ -141,12 +141,13 @@ void DrawTextInRect(QPainter& canvas, const QRect& rect, const QString& text, TT
             if (pos >= line.Text.size()) {
                 continue;
             }
+            // Measured as prefixes, so rounding keeps the underline inside the line's box.
             const int x = left + metrics.horizontalAdvance(line.Text.left(pos));
-            const int w =
-                metrics.horizontalAdvance(line.Text.mid(pos, GraphemeLengthAt(line.Text, pos)));
-            canvas.fillRect(
-                QRect(x, baseline + metrics.underlinePos(), w, std::max(1, metrics.lineWidth())),
-                textColor);
+            const qsizetype after = pos + GraphemeLengthAt(line.Text, pos);
+            const int end = left + metrics.horizontalAdvance(line.Text.left(after));
+            canvas.fillRect(QRect(x, baseline + metrics.underlinePos(), end - x,
+                                  std::max(1, metrics.lineWidth())),
+                            textColor);
         }
     }
     canvas.restore();
