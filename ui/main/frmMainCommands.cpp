@@ -1,45 +1,201 @@
+#include "data/Failure.h"
+#include "ui/main/ClipboardText.h"
+#include "ui/main/CsvExport.h"
+#include "ui/main/RecipeRecord.h"
+#include "ui/main/SafeFileWrite.h"
 #include "ui/main/frmMain.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <exception>
 
 namespace lumora {
 
-void TfrmMain::SearchEditChange(QObject* /*Sender*/) {
+namespace {
+
+const QString ErrorCaption = QStringLiteral("Error");
+const QString InformationCaption = QStringLiteral("Information");
+
+// The text of whatever failure reached a user-facing handler.
+QString FailureText(const std::exception& failure) {
+    if (const auto* known = dynamic_cast<const Failure*>(&failure))
+        return known->Message();
+    return QString::fromUtf8(failure.what());
 }
 
-void TfrmMain::SearchEditKeyDown(QObject* /*Sender*/, int& /*Key*/,
-                                 Qt::KeyboardModifiers /*Shift*/) {
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Only the modifiers a user holds on purpose; the keypad flag says where a key sits.
+Qt::KeyboardModifiers HeldModifiers(Qt::KeyboardModifiers shift) {
+    return shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The debounce and the hint rely on hearing about every change the program makes too, but
+// QLineEdit stays silent when the new text equals the old one (emptying an empty box).
+void SetSearchText(TfrmMain& form, const QString& text) {
+    if (form.SearchEdit->text() == text)
+        form.SearchEditChange(form.SearchEdit);
+    else
+        form.SearchEdit->setText(text);
+}
+
+} // namespace
+
+void TfrmMain::SearchEditChange(QObject* /*Sender*/) {
+    // The untrimmed text decides: a box of spaces has visible content and hides the hint.
+    SearchHint->setVisible(SearchEdit->text().isEmpty());
+    SearchTimer->stop();
+    SearchTimer->start();
+}
+
+void TfrmMain::SearchEditKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifiers /*Shift*/) {
+    if (!IsEnterKey(Key))
+        return;
+    SearchTimer->stop();
+    RunSearch(true);
+    Key = 0;
 }
 
 void TfrmMain::SearchTimerTimer(QObject* /*Sender*/) {
+    SearchTimer->stop();
+    RunSearch(false);
 }
 
 void TfrmMain::SearchButtonClick(QObject* /*Sender*/) {
+    SearchTimer->stop();
+    RunSearch(true);
 }
 
-void TfrmMain::NavClick(QObject* /*Sender*/) {
+void TfrmMain::NavClick(QObject* Sender) {
+    int index = -1;
+    for (int i = 0; i < int(FNavButtons.size()); ++i) {
+        if (FNavButtons[i] == Sender)
+            index = i;
+    }
+    if (index < 0)
+        return;
+    for (int i = 0; i < int(FNavButtons.size()); ++i)
+        FNavButtons[i]->SetSelected(i == index);
+    FCurrentScope = TSearchScope(index);
+    // A debounced search armed by recent typing stays pending and then uses the new scope.
+    RunSearch(false);
 }
 
-void TfrmMain::HistoryClick(QObject* /*Sender*/) {
+void TfrmMain::HistoryClick(QObject* Sender) {
+    const auto* button = qobject_cast<const TTcmDrawButton*>(Sender);
+    if (button == nullptr)
+        return;
+    SetSearchText(*this, button->Caption());
+    // Setting the text armed the debounce; the click itself runs the one search.
+    SearchTimer->stop();
+    SearchHint->hide();
+    RunSearch(true);
 }
 
 void TfrmMain::FavoriteClick(QObject* /*Sender*/) {
+    if (FCurrentId <= 0)
+        return;
+    try {
+        dmData->ToggleFavorite(FCurrentId);
+        UpdateFavoriteButton();
+        if (FCurrentScope == ssFavorite)
+            RunSearch(false);
+    } catch (const std::exception& failure) {
+        Effects().ShowError(this, ErrorCaption,
+                            QStringLiteral("收藏失败：") + FailureText(failure));
+    }
 }
 
 void TfrmMain::RandomClick(QObject* /*Sender*/) {
+    try {
+        SearchTimer->stop();
+        const qint32 id = dmData->RandomRecipeId();
+        SetSearchText(*this, QString());
+        // The random formula stays on screen: no debounced search may replace it.
+        SearchTimer->stop();
+        SearchHint->show();
+        ShowRecipe(id);
+        ResultLabel->setText(QStringLiteral("已随机选取一方：") + DetailNameLabel->text());
+    } catch (const std::exception& failure) {
+        Effects().ShowError(this, ErrorCaption,
+                            QStringLiteral("随机查询失败：") + FailureText(failure));
+    }
 }
 
 void TfrmMain::ClearClick(QObject* /*Sender*/) {
+    SearchTimer->stop();
+    SetSearchText(*this, QString());
+    SearchTimer->stop();
+    SearchHint->show();
+    FNavButtons[FCurrentScope]->SetSelected(false);
+    FCurrentScope = ssAll;
+    FNavButtons[ssAll]->SetSelected(true);
+    RunSearch(false);
 }
 
-void TfrmMain::FormKeyDown(QObject* /*Sender*/, int& /*Key*/, Qt::KeyboardModifiers /*Shift*/) {
+void TfrmMain::FormKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifiers Shift) {
+    if (Key == Qt::Key_F && HeldModifiers(Shift) == Qt::ControlModifier) {
+        SearchEdit->setFocus(Qt::ShortcutFocusReason);
+        SearchEdit->selectAll();
+        Key = 0;
+    } else if (Key == Qt::Key_Escape) {
+        // Emptying the box arms the debounce, so the list follows 320 ms later.
+        SetSearchText(*this, QString());
+        Key = 0;
+    }
 }
 
 void TfrmMain::LinkClick(QObject* /*Sender*/) {
+    Effects().OpenUrl(QUrl(AuthorPageUrl()));
 }
 
 void TfrmMain::CopyClick(QObject* /*Sender*/) {
+    if (FCurrentId <= 0)
+        return;
+    QString text;
+    {
+        WaitCursor busy;
+        dmData->GetRecipe(FCurrentId, dmData->QueryRecipe());
+        const std::optional<RecipeRecord> recipe = ReadRecipe(dmData->QueryRecipe());
+        if (!recipe)
+            return;
+        dmData->GetDetails(FCurrentId, dmData->QueryDetail());
+        text = FormulaClipboardText(*recipe, ReadHerbs(dmData->QueryDetail()));
+    }
+    Effects().SetClipboardText(text);
 }
 
 void TfrmMain::ExportClick(QObject* /*Sender*/) {
+    if (FResults.empty()) {
+        Effects().ShowInformation(this, InformationCaption,
+                                  QStringLiteral("当前没有可导出的结果。"));
+        return;
+    }
+    SaveDialog.FileName = ExportFileName(QDateTime::currentDateTime());
+    const QString path = Effects().AskSaveFileName(this, SaveDialog);
+    if (path.isEmpty())
+        return;
+
+    // Every line is built before the file is touched, so a failing read leaves no file.
+    QStringList lines{CsvHeaderLine()};
+    {
+        WaitCursor busy;
+        for (const TResultItem& hit : FResults) {
+            dmData->GetRecipe(hit.Id, dmData->QueryRecipe());
+            lines << CsvHitLine(ReadRecipe(dmData->QueryRecipe()), hit.HerbCount);
+        }
+        WriteFileReplacing(path, CsvFileBytes(lines));
+    }
+    Effects().ShowInformation(
+        this, InformationCaption,
+        QStringLiteral("已导出 %1 条记录。").arg(QString::number(qsizetype(FResults.size()))));
 }
 
 } // namespace lumora
