@@ -29,6 +29,8 @@ QString FixtureDir::Exec(const QString& sql) const {
         return message;
     }
     char* error = nullptr;
+    // Fixtures need no durability; without it every test would wait for the disk.
+    sqlite3_exec(db, "pragma synchronous = off", nullptr, nullptr, nullptr);
     const QByteArray text = sql.toUtf8();
     QString message;
     if (sqlite3_exec(db, text.constData(), nullptr, nullptr, &error) != SQLITE_OK)

@@ -1,0 +1,161 @@
+#include "DataFixture.h"
+#include "data/uData.h"
+
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+
+QDateTime At(int day, int hour, int minute, int second, int ms = 0) {
+    return QDateTime(QDate(2024, 1, day), QTime(hour, minute, second, ms));
+}
+
+QByteArray Utf16(const QString& text, bool littleEndian) {
+    QByteArray out;
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out += littleEndian ? QByteArray{1, low} + high : QByteArray{1, high} + low;
+    }
+    return out;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestFailureLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        FDir = std::make_unique<test::FixtureDir>();
+        FTimes.clear();
+    }
+
+    void firstCallCreatesFoldersAndOneLine() {
+        // the program folder and its parents do not exist yet
+        const QString program = FDir->Path() + QStringLiteral("/a/b");
+        TdmData data(nullptr, program);
+        Use(data, {At(31, 9, 5, 3), At(31, 9, 5, 3)});
+        data.WriteLog(QStringLiteral("查询失败：no such table: recipe"));
+        QCOMPARE(ReadFile(program + QStringLiteral("/logs/log_20240131.txt")),
+                 Bom + QStringLiteral("09:05:03  查询失败：no such table: recipe\r\n").toUtf8());
+    }
+
+    void callsAppendInOrderAndDaysSplit() {
+        TdmData data(nullptr, FDir->Path());
+        Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0), At(31, 10, 0, 0), At(31, 10, 0, 0),
+                   At(1, 8, 0, 0).addMonths(1), At(1, 8, 0, 0).addMonths(1)});
+        data.WriteLog(QStringLiteral("first"));
+        data.WriteLog(QString());
+        data.WriteLog(QStringLiteral("next day"));
+        QCOMPARE(ReadFile(LogPath("20240131")), Bom + "09:00:00  first\r\n10:00:00  \r\n");
+        QCOMPARE(ReadFile(LogPath("20240201")), Bom + "08:00:00  next day\r\n");
+    }
+
+    void lineTakenAfterMidnightStaysInTheStartedDay() {
+        TdmData data(nullptr, FDir->Path());
+        Use(data, {At(30, 23, 59, 59, 990), At(31, 0, 0, 0, 10)});
+        data.WriteLog(QStringLiteral("late"));
+        QCOMPARE(ReadFile(LogPath("20240130")), Bom + "00:00:00  late\r\n");
+        QVERIFY(!QFileInfo::exists(LogPath("20240131")));
+    }
+
+    void lineBreaksBecomeCrLf() {
+        TdmData data(nullptr, FDir->Path());
+        Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0), At(31, 9, 0, 1), At(31, 9, 0, 1)});
+        // the message goes in unchanged; the next write reads it back as two lines
+        data.WriteLog(QStringLiteral("找不到数据库文件：x\n请把 tcm.sqlite 放在程序同一目录。"));
+        QCOMPARE(
+            ReadFile(LogPath("20240131")),
+            Bom + QStringLiteral("09:00:00  找不到数据库文件：x\n请把 tcm.sqlite 放在程序同一目录。"
+                                 "\r\n")
+                      .toUtf8());
+        data.WriteLog(QStringLiteral("a\rb"));
+        QCOMPARE(ReadFile(LogPath("20240131")),
+                 Bom + QStringLiteral(
+                           "09:00:00  找不到数据库文件：x\r\n请把 tcm.sqlite 放在程序同一目录。"
+                           "\r\n09:00:01  a\rb\r\n")
+                           .toUtf8());
+    }
+
+    void existingFileKeepsItsEncoding_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QString old = QStringLiteral("08:00:00  旧\r\nx\ry\n");
+        const QString all = QStringLiteral("08:00:00  旧\r\nx\r\ny\r\n09:00:00  新\r\n");
+        QTest::newRow("utf-8 with mark") << Bom + old.toUtf8() << Bom + all.toUtf8();
+        QTest::newRow("utf-16le") << QByteArray("\xFF\xFE") + Utf16(old, true)
+                                  << QByteArray("\xFF\xFE") + Utf16(all, true);
+        QTest::newRow("utf-16be") << QByteArray("\xFE\xFF") + Utf16(old, false)
+                                  << QByteArray("\xFE\xFF") + Utf16(all, false);
+        // Without a mark the file is read in the system code page, UTF-8 here, and written
+        // back as a new file would be.
+        QTest::newRow("no mark") << old.toUtf8() << Bom + all.toUtf8();
+        QTest::newRow("empty file")
+            << QByteArray() << Bom + QStringLiteral("09:00:00  新\r\n").toUtf8();
+        QTest::newRow("undecodable bytes stay as they are")
+            << QByteArray("08:00:00  \xFF\xFE\x80 x")
+            << QByteArray("08:00:00  \xFF\xFE\x80 x") + "\r\n" +
+                   QStringLiteral("09:00:00  新\r\n").toUtf8();
+    }
+    void existingFileKeepsItsEncoding() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        WriteFile(LogPath("20240131"), before);
+        TdmData data(nullptr, FDir->Path());
+        Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
+        data.WriteLog(QStringLiteral("新"));
+        QCOMPARE(ReadFile(LogPath("20240131")), after);
+    }
+
+    void unwritablePlacesAreIgnored() {
+        // a file stands where the logs folder should be
+        WriteFile(FDir->Path() + QStringLiteral("/logs"), "not a folder");
+        TdmData data(nullptr, FDir->Path());
+        Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
+        data.WriteLog(QStringLiteral("lost"));
+        QCOMPARE(ReadFile(FDir->Path() + QStringLiteral("/logs")), QByteArray("not a folder"));
+
+        // a folder stands where the day's file should be
+        test::FixtureDir other;
+        QVERIFY(QDir().mkpath(other.Path() + QStringLiteral("/logs/log_20240131.txt")));
+        TdmData second(nullptr, other.Path());
+        Use(second, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
+        second.WriteLog(QStringLiteral("lost"));
+        QVERIFY(QFileInfo(other.Path() + QStringLiteral("/logs/log_20240131.txt")).isDir());
+        QCOMPARE(QDir(other.Path() + QStringLiteral("/logs")).entryList(QDir::Files),
+                 QStringList());
+    }
+
+private:
+    // Each log call asks the clock twice: once for the file's day, once for the line's time.
+    void Use(TdmData& data, const QList<QDateTime>& times) {
+        FTimes = times;
+        data.SetClock([this] { return FTimes.isEmpty() ? QDateTime() : FTimes.takeFirst(); });
+    }
+    QString LogPath(const char* day) const {
+        return FDir->Path() + QStringLiteral("/logs/log_") + QLatin1String(day) +
+               QStringLiteral(".txt");
+    }
+
+    std::unique_ptr<test::FixtureDir> FDir;
+    QList<QDateTime> FTimes;
+};
+
+QTEST_GUILESS_MAIN(TestFailureLog)
+#include "tst_FailureLog.moc"

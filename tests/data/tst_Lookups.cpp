@@ -1,0 +1,200 @@
+#include "DataFixture.h"
+#include "data/Failure.h"
+#include "data/uData.h"
+
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+const char* const Rows = R"(
+insert into recipe(id, name, ingredients, source, preparation, effect, usage, caution, initials)
+ values (1, '桂枝汤', '桂枝 芍药', '伤寒论', '水煎', '解肌发表', '温服', null, 'GZT'),
+        (2, '麻黄汤', '麻黄', '伤寒论', '', '', '', '', 'MHT');
+insert into recipe_detail(id, recipe_id, herb, dose, remark, herb_initials) values
+ (30, 1, '甘草', '二两', '炙', 'GC'), (10, 1, '桂枝', '三两', '去皮', 'GZ'),
+ (20, 1, '芍药', '三两', null, 'SY');
+insert into meta(key, value) values ('recipe_count', 1234), ('detail_count', null),
+ ('Version', '7');
+)";
+
+QDateTime At(int day, int hour, int minute, int second) {
+    return QDateTime(QDate(2024, 1, day), QTime(hour, minute, second));
+}
+
+} // namespace
+
+class TestLookups : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        FDir = std::make_unique<test::FixtureDir>();
+        QCOMPARE(FDir->Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Rows)),
+                 QString());
+        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        FData->SetClock([this] { return FNow; });
+        FNow = At(31, 9, 5, 3);
+        FData->Connect();
+    }
+    void cleanup() {
+        FData.reset();
+        FDir.reset();
+    }
+
+    void getRecipeReadsOneFormula() {
+        TQuery& query = FData->QueryRecipe();
+        FData->GetRecipe(1, query);
+        QCOMPARE(query.RecordCount(), 1);
+        const QStringList expected{"1",        "桂枝汤", "桂枝 芍药", "伤寒论", "水煎",
+                                   "解肌发表", "温服",   "",          "GZT"};
+        QCOMPARE(query.FieldCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(query.FieldAsString(i), expected.at(i));
+        QCOMPARE(query.FieldAsString(QStringLiteral("caution")), QString());
+
+        for (qint32 id : {0, 99, -1}) {
+            FData->GetRecipe(id, query);
+            QVERIFY(query.Active());
+            QVERIFY(query.IsEmpty());
+        }
+    }
+
+    void getDetailsInIdOrder() {
+        TQuery& query = FData->QueryDetail();
+        FData->GetDetails(1, query);
+        QStringList herbs;
+        for (query.First(); !query.Eof(); query.Next())
+            herbs << query.FieldAsString(QStringLiteral("herb")) +
+                         query.FieldAsString(QStringLiteral("remark"));
+        QCOMPARE(herbs, (QStringList{"桂枝去皮", "芍药", "甘草炙"}));
+        FData->GetDetails(2, query);
+        QVERIFY(query.Active());
+        QVERIFY(query.IsEmpty());
+    }
+
+    void randomRecipeId() {
+        for (int i = 0; i < 20; ++i) {
+            const qint32 id = FData->RandomRecipeId();
+            QVERIFY(id == 1 || id == 2);
+        }
+        QCOMPARE(FDir->Exec(
+                     QStringLiteral("delete from recipe_detail; delete from recipe where id = 1;")),
+                 QString());
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(FData->RandomRecipeId(), 2);
+        QCOMPARE(FDir->Exec(QStringLiteral("delete from recipe;")), QString());
+        QCOMPARE(FData->RandomRecipeId(), 0);
+    }
+
+    void getMeta_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("integer value") << "recipe_count"
+                                       << "1234";
+        QTest::newRow("NULL value") << "detail_count"
+                                    << "";
+        QTest::newRow("text value") << "Version"
+                                    << "7";
+        QTest::newRow("case differs") << "version"
+                                      << "";
+        QTest::newRow("no such key") << "missing"
+                                     << "";
+    }
+    void getMeta() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QCOMPARE(FData->GetMeta(key), value);
+    }
+
+    void getMetaWithoutTableFails() {
+        QCOMPARE(FDir->Exec(QStringLiteral("drop table meta;")), QString());
+        try {
+            FData->GetMeta(QStringLiteral("recipe_count"));
+            QFAIL("no failure");
+        } catch (const DatabaseError& error) {
+            QVERIFY2(error.Message().contains(QStringLiteral("no such table: meta")),
+                     qPrintable(error.Message()));
+        }
+    }
+
+    void toggleFavoriteTwice() {
+        QVERIFY(!FData->IsFavorite(1));
+        FData->ToggleFavorite(1);
+        QVERIFY(FData->IsFavorite(1));
+        QCOMPARE(FDir->Column(QStringLiteral(
+                     "select recipe_id || '|' || note || '|' || created_at from favorite")),
+                 QStringList{"1||2024-01-31 09:05:03"});
+        FData->ToggleFavorite(1);
+        QVERIFY(!FData->IsFavorite(1));
+        FNow = At(31, 10, 0, 0);
+        FData->ToggleFavorite(1);
+        QCOMPARE(FDir->Column(QStringLiteral("select created_at from favorite")),
+                 QStringList{"2024-01-31 10:00:00"});
+    }
+
+    void oneToggleRemovesEveryRowOfAFormula() {
+        QCOMPARE(FDir->Exec(QStringLiteral(
+                     "insert into favorite(recipe_id, note, created_at) values (2, '', 'a'), "
+                     "(2, 'x', 'b'), (1, '', 'c');")),
+                 QString());
+        QVERIFY(FData->IsFavorite(2));
+        FData->ToggleFavorite(2);
+        QVERIFY(!FData->IsFavorite(2));
+        QCOMPARE(FDir->Column(QStringLiteral("select recipe_id from favorite")), QStringList{"1"});
+    }
+
+    void violatedForeignKeyWritesNothing() {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, FData->ToggleFavorite(999));
+        QCOMPARE(FDir->Column(QStringLiteral("select count(*) from favorite")), QStringList{"0"});
+    }
+
+    void addHistoryRecordsTrimmedKeywords() {
+        FData->AddHistory(QStringLiteral("   "), ssAll, 5);
+        FData->AddHistory(QStringLiteral("\t\r\n"), ssAll, 5);
+        QCOMPARE(FDir->Column(QStringLiteral("select count(*) from search_history")),
+                 QStringList{"0"});
+        FData->AddHistory(QStringLiteral(" 桂枝 "), ssHerb, 200);
+        FNow = At(31, 9, 5, 4);
+        FData->AddHistory(QStringLiteral("桂枝"), ssAll, 3);
+        FData->AddHistory(QStringLiteral("\u3000"), ssName, 0);
+        QCOMPARE(FDir->Column(QStringLiteral(
+                     "select keyword || '|' || scope || '|' || hit_count || '|' || searched_at "
+                     "from search_history order by id")),
+                 (QStringList{"桂枝|2|200|2024-01-31 09:05:03", "桂枝|0|3|2024-01-31 09:05:04",
+                              "\u3000|1|0|2024-01-31 09:05:04"}));
+    }
+
+    void getHistoryNewestFirst() {
+        TQuery& query = FData->QueryHistory();
+        FData->GetHistory(6, query);
+        QVERIFY(query.Active());
+        QVERIFY(query.IsEmpty());
+
+        const QStringList keywords{"a", "b", "c", "b", "e", "f", "g", "h"};
+        for (int i = 0; i < 3; ++i)
+            FData->AddHistory(keywords.at(i), TSearchScope(i), i * 10);
+        FData->GetHistory(6, query);
+        QCOMPARE(query.RecordCount(), 3);
+        QCOMPARE(query.FieldAsString(0), QStringLiteral("c"));
+        QCOMPARE(query.FieldAsInteger(1), 2);
+        QCOMPARE(query.FieldAsInteger(2), 20);
+
+        for (int i = 3; i < keywords.size(); ++i)
+            FData->AddHistory(keywords.at(i), ssAll, 0);
+        FData->GetHistory(6, query);
+        QStringList listed;
+        for (query.First(); !query.Eof(); query.Next())
+            listed << query.FieldAsString(QStringLiteral("keyword"));
+        QCOMPARE(listed, (QStringList{"h", "g", "f", "e", "b", "c"}));
+    }
+
+private:
+    std::unique_ptr<test::FixtureDir> FDir;
+    std::unique_ptr<TdmData> FData;
+    QDateTime FNow;
+};
+
+QTEST_GUILESS_MAIN(TestLookups)
+#include "tst_Lookups.moc"
