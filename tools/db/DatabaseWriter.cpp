@@ -1,0 +1,348 @@
+#include "tools/db/DatabaseWriter.h"
+
+#include "tools/db/SearchText.h"
+#include "tools/db/Traditional.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace lumora::builder {
+
+namespace {
+
+constexpr const char* kSchema[] = {
+    // search_text comes after the columns the narrow scopes read and before the long
+    // texts only the detail view needs, so a scan decodes as little of a row as it can.
+    "create table recipe ("
+    " id integer primary key check (id between 1 and 2147483647),"
+    " name text not null, initials text not null, source text not null,"
+    " effect text not null, ingredients text not null, search_text text not null,"
+    " preparation text not null, usage text not null, caution text not null)",
+    "create table recipe_detail ("
+    " id integer primary key, recipe_id integer not null references recipe(id),"
+    " herb text not null, dose text not null, remark text not null,"
+    " herb_initials text not null)",
+    "create table favorite ("
+    " id integer primary key, recipe_id integer not null references recipe(id),"
+    " note text not null default '', created_at text not null default '')",
+    "create table search_history ("
+    " id integer primary key autoincrement, keyword text not null,"
+    " scope integer not null check (scope between 0 and 5),"
+    " hit_count integer not null default 0, searched_at text not null default '')",
+    "create table meta (key text primary key, value text) without rowid",
+};
+
+constexpr const char* kIndexes[] = {
+    "create index recipe_detail_recipe on recipe_detail(recipe_id, id)",
+    // Covers the herb scope's exists() so it never reads the table itself.
+    "create index recipe_detail_herb on recipe_detail(recipe_id, herb, herb_initials)",
+    "create index favorite_recipe on favorite(recipe_id)",
+};
+
+struct FavouriteRow {
+    std::int64_t RecipeId;
+    std::string Note;
+    std::string CreatedAt;
+};
+
+struct HistoryRow {
+    std::int64_t Id;
+    std::string Keyword;
+    std::int64_t Scope;
+    std::int64_t HitCount;
+    std::string SearchedAt;
+};
+
+struct UserData {
+    std::vector<FavouriteRow> Favourites;
+    std::vector<HistoryRow> History;
+    std::int64_t HistorySequence = 0;
+};
+
+class Database {
+public:
+    Database(const std::filesystem::path& path, int flags) : FPath(path.string()) {
+        if (sqlite3_open_v2(FPath.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
+            const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+            sqlite3_close(FDb);
+            FDb = nullptr;
+            throw BuildError(FPath + ": cannot open (" + message + ")");
+        }
+    }
+    ~Database() { sqlite3_close(FDb); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : sqlite3_errmsg(FDb);
+            sqlite3_free(error);
+            throw BuildError(FPath + ": " + message + " (in: " + sql.substr(0, 60) + ")");
+        }
+    }
+
+    bool HasTable(const char* name) {
+        Statement s(*this, "select 1 from sqlite_master where type = 'table' and name = ?");
+        s.Bind(1, name);
+        return s.Step();
+    }
+
+    class Statement {
+    public:
+        Statement(Database& db, const std::string& sql) : FDb(db) {
+            if (sqlite3_prepare_v2(db.FDb, sql.c_str(), -1, &FStmt, nullptr) != SQLITE_OK)
+                db.Fail(sql);
+        }
+        ~Statement() { sqlite3_finalize(FStmt); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        void Bind(int index, std::int64_t value) { sqlite3_bind_int64(FStmt, index, value); }
+        void Bind(int index, const std::string& value) {
+            sqlite3_bind_text(FStmt, index, value.data(), static_cast<int>(value.size()),
+                              SQLITE_STATIC);
+        }
+        void Bind(int index, const char* value) {
+            sqlite3_bind_text(FStmt, index, value, -1, SQLITE_STATIC);
+        }
+        // True while a row is available.
+        bool Step() {
+            const int rc = sqlite3_step(FStmt);
+            if (rc == SQLITE_ROW)
+                return true;
+            if (rc != SQLITE_DONE)
+                FDb.Fail(sqlite3_sql(FStmt));
+            return false;
+        }
+        void Run() {
+            Step();
+            sqlite3_reset(FStmt);
+            sqlite3_clear_bindings(FStmt);
+        }
+        std::int64_t Int(int column) { return sqlite3_column_int64(FStmt, column); }
+        std::string Text(int column) {
+            const auto* text = sqlite3_column_text(FStmt, column);
+            return text ? reinterpret_cast<const char*>(text) : "";
+        }
+
+    private:
+        Database& FDb;
+        sqlite3_stmt* FStmt = nullptr;
+    };
+
+    [[noreturn]] void Fail(const std::string& sql) {
+        throw BuildError(FPath + ": " + sqlite3_errmsg(FDb) + " (in: " + sql.substr(0, 60) + ")");
+    }
+
+private:
+    std::string FPath;
+    sqlite3* FDb = nullptr;
+};
+
+// Favourites and history of the database being replaced. A target that is not a database
+// stops the build: overwriting it might throw away something the user meant to keep.
+UserData ReadUserData(const std::filesystem::path& target) {
+    UserData data;
+    std::error_code ec;
+    if (!std::filesystem::exists(target, ec))
+        return data;
+    if (!std::filesystem::is_regular_file(target, ec))
+        throw BuildError(target.string() + ": exists and is not a file");
+    try {
+        Database old(target, SQLITE_OPEN_READONLY);
+        if (old.HasTable("favorite")) {
+            Database::Statement s(old, "select recipe_id, coalesce(note, ''), "
+                                       "coalesce(created_at, '') from favorite order by rowid");
+            while (s.Step())
+                data.Favourites.push_back({s.Int(0), s.Text(1), s.Text(2)});
+        }
+        if (old.HasTable("search_history")) {
+            Database::Statement s(old, "select id, coalesce(keyword, ''), coalesce(scope, 0), "
+                                       "coalesce(hit_count, 0), coalesce(searched_at, '') "
+                                       "from search_history order by id");
+            while (s.Step())
+                data.History.push_back({s.Int(0), s.Text(1), s.Int(2), s.Int(3), s.Text(4)});
+        }
+        if (old.HasTable("sqlite_sequence")) {
+            Database::Statement s(old,
+                                  "select seq from sqlite_sequence where name = 'search_history'");
+            if (s.Step())
+                data.HistorySequence = s.Int(0);
+        }
+    } catch (const BuildError& e) {
+        throw BuildError(std::string(e.what()) +
+                         "; the existing file was left as it is. Move it away to build anew.");
+    }
+    return data;
+}
+
+std::string LocalStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+void WriteFormulas(Database& db, const std::vector<Formula>& formulas, WriteReport& report) {
+    const TraditionalConverter converter;
+    Database::Statement recipe(db, "insert into recipe(id, name, initials, source, effect, "
+                                   "ingredients, search_text, preparation, usage, caution) "
+                                   "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Database::Statement detail(db, "insert into recipe_detail(id, recipe_id, herb, dose, remark, "
+                                   "herb_initials) values(?, ?, ?, ?, ?, ?)");
+    // Herb rows get ids in formula order, so one formula's rows lie together on disk.
+    std::vector<const Formula*> ordered;
+    ordered.reserve(formulas.size());
+    for (const Formula& f : formulas)
+        ordered.push_back(&f);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Formula* a, const Formula* b) { return a->Id < b->Id; });
+    std::int64_t detailId = 0;
+    for (const Formula* f : ordered) {
+        const PreparedFormula prepared = PrepareFormula(*f, converter);
+        recipe.Bind(1, f->Id);
+        recipe.Bind(2, f->Name);
+        recipe.Bind(3, prepared.NameSpelling.Initials);
+        recipe.Bind(4, f->Source);
+        recipe.Bind(5, f->Effect);
+        recipe.Bind(6, f->Ingredients);
+        recipe.Bind(7, prepared.SearchText);
+        recipe.Bind(8, f->Preparation);
+        recipe.Bind(9, f->Usage);
+        recipe.Bind(10, f->Caution);
+        recipe.Run();
+        for (std::size_t i = 0; i < f->Herbs.size(); ++i) {
+            const HerbRow& h = f->Herbs[i];
+            detail.Bind(1, ++detailId);
+            detail.Bind(2, f->Id);
+            detail.Bind(3, h.Herb);
+            detail.Bind(4, h.Dose);
+            detail.Bind(5, h.Remark);
+            detail.Bind(6, prepared.HerbSpellings[i].Initials);
+            detail.Run();
+        }
+    }
+    report.Recipes = formulas.size();
+    report.Details = static_cast<std::size_t>(detailId);
+}
+
+void WriteUserData(Database& db, const UserData& data, const std::unordered_set<std::int64_t>& ids,
+                   WriteReport& report) {
+    Database::Statement favourite(
+        db, "insert into favorite(recipe_id, note, created_at) values(?, ?, ?)");
+    for (const FavouriteRow& row : data.Favourites) {
+        if (!ids.contains(row.RecipeId)) {
+            if (std::find(report.DroppedFavourites.begin(), report.DroppedFavourites.end(),
+                          row.RecipeId) == report.DroppedFavourites.end())
+                report.DroppedFavourites.push_back(row.RecipeId);
+            continue;
+        }
+        favourite.Bind(1, row.RecipeId);
+        favourite.Bind(2, row.Note);
+        favourite.Bind(3, row.CreatedAt);
+        favourite.Run();
+        ++report.FavouritesKept;
+    }
+    Database::Statement history(db, "insert into search_history(id, keyword, scope, hit_count, "
+                                    "searched_at) values(?, ?, ?, ?, ?)");
+    for (const HistoryRow& row : data.History) {
+        history.Bind(1, row.Id);
+        history.Bind(2, row.Keyword);
+        history.Bind(3, std::clamp<std::int64_t>(row.Scope, 0, 5));
+        history.Bind(4, row.HitCount);
+        history.Bind(5, row.SearchedAt);
+        history.Run();
+        ++report.HistoryKept;
+    }
+    if (data.HistorySequence > 0) {
+        // Ids of deleted rows are never handed out again; the old counter says how far.
+        Database::Statement seq(db, "update sqlite_sequence set seq = max(seq, ?) "
+                                    "where name = 'search_history'");
+        seq.Bind(1, data.HistorySequence);
+        seq.Run();
+        Database::Statement add(db, "insert into sqlite_sequence(name, seq) select "
+                                    "'search_history', ? where not exists(select 1 from "
+                                    "sqlite_sequence where name = 'search_history')");
+        add.Bind(1, data.HistorySequence);
+        add.Run();
+    }
+}
+
+void WriteMeta(Database& db, const WriteReport& report, const std::string& sourceLabel) {
+    Database::Statement meta(db, "insert into meta(key, value) values(?, ?)");
+    const std::pair<std::string, std::string> rows[] = {
+        {"recipe_count", std::to_string(report.Recipes)},
+        {"detail_count", std::to_string(report.Details)},
+        {"built_at", LocalStamp()},
+        {"builder", "lumora-db 1"},
+        {"source", sourceLabel},
+        {"schema_version", "1"},
+    };
+    for (const auto& [key, value] : rows) {
+        meta.Bind(1, key);
+        meta.Bind(2, value);
+        meta.Run();
+    }
+}
+
+} // namespace
+
+WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
+                          const std::string& sourceLabel) {
+    const std::filesystem::path absolute = std::filesystem::absolute(target);
+    const UserData userData = ReadUserData(absolute);
+    const std::filesystem::path temp =
+        absolute.parent_path() /
+        ("." + absolute.filename().string() + ".build-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+
+    WriteReport report;
+    try {
+        {
+            Database db(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            // Nothing to protect until the rename: the fastest settings while writing.
+            db.Exec("pragma page_size = 4096");
+            db.Exec("pragma journal_mode = off");
+            db.Exec("pragma synchronous = off");
+            db.Exec("pragma cache_size = -65536");
+            db.Exec("pragma user_version = 1");
+            db.Exec("begin");
+            for (const char* sql : kSchema)
+                db.Exec(sql);
+            WriteFormulas(db, formulas, report);
+            for (const char* sql : kIndexes)
+                db.Exec(sql);
+            std::unordered_set<std::int64_t> ids;
+            for (const Formula& f : formulas)
+                ids.insert(f.Id);
+            WriteUserData(db, userData, ids, report);
+            WriteMeta(db, report, sourceLabel);
+            db.Exec("commit");
+            db.Exec("analyze");
+            // The program opens the file with the default rollback journal.
+            db.Exec("pragma journal_mode = delete");
+            Database::Statement check(db, "pragma foreign_key_check");
+            if (check.Step())
+                throw BuildError(temp.string() + ": a herb row or favourite names a missing "
+                                                 "formula");
+        }
+        std::filesystem::rename(temp, absolute);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::filesystem::remove(temp, ec);
+        throw BuildError(absolute.string() + ": cannot replace the file (" + e.what() + ")");
+    } catch (...) {
+        std::filesystem::remove(temp, ec);
+        throw;
+    }
+    return report;
+}
+
+} // namespace lumora::builder

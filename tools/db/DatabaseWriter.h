@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/db/Formula.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lumora::builder {
+
+class BuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WriteReport {
+    std::size_t Recipes = 0;
+    std::size_t Details = 0;
+    std::size_t FavouritesKept = 0;
+    std::size_t HistoryKept = 0;
+    std::vector<std::int64_t> DroppedFavourites; // favourites of formulas no longer present
+};
+
+// Writes checked formulas to a new database at target. The file is built under a
+// temporary name beside the target and renamed into place only when complete, so a
+// failure leaves the old file untouched. Favourites and search history of an existing
+// target are carried over. sourceLabel is stored in meta ("bundled", "csv", ...).
+// Throws BuildError.
+WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
+                          const std::string& sourceLabel);
+
+} // namespace lumora::builder

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/db/Formula.h"
+
+#include <vector>
+
+namespace lumora::builder {
+
+enum class HerbCheck {
+    Strict,  // the bundled collection: a herb missing from the composition is an error
+    Lenient, // users' own data: the same is a warning
+};
+
+// Checks what every source shares: ids, required texts, herb rows against the composition,
+// and characters that do not belong in the text. Appends to diagnostics.
+void ValidateFormulas(const std::vector<Formula>& formulas, HerbCheck herbCheck,
+                      Diagnostics& diagnostics);
+
+} // namespace lumora::builder

@@ -1,0 +1,143 @@
+// lumora-db: builds the formula database tcm.sqlite from the bundled collection, from a
+// user's CSV files, or from synthetic data for benchmarks.
+#include "tools/db/CsvSource.h"
+#include "tools/db/DatabaseWriter.h"
+#include "tools/db/JsonSource.h"
+#include "tools/db/Synthetic.h"
+#include "tools/db/Validate.h"
+
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace lumora::builder;
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  lumora-db build --sources DIR --out FILE\n"
+    "      the bundled collection: every *.json file of DIR (formulas/FORMAT.md)\n"
+    "  lumora-db import --formulas FILE.csv --herbs FILE.csv --out FILE\n"
+    "      your own data as two UTF-8 CSV files (tools/README.md)\n"
+    "  lumora-db synthetic --count N [--seed S] --out FILE\n"
+    "      N generated formulas for benchmarks\n"
+    "An existing FILE keeps its favourites and search history.\n";
+
+int Usage(const std::string& problem) {
+    std::cerr << "lumora-db: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+bool Report(const Diagnostics& d) {
+    for (const std::string& w : d.Warnings)
+        std::cerr << "warning: " << w << "\n";
+    for (const std::string& e : d.Errors)
+        std::cerr << "error: " << e << "\n";
+    if (d.HasErrors())
+        std::cerr << "lumora-db: " << d.Errors.size() << " error(s); nothing was written.\n";
+    return !d.HasErrors();
+}
+
+std::optional<std::uint64_t> Number(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const unsigned long long value = std::stoull(text, &used);
+        if (used == text.size() && text.find('-') == std::string::npos)
+            return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage("no command given");
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    std::map<std::string, std::string> options;
+    for (int i = 2; i < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key.rfind("--", 0) != 0 || i + 1 >= argc)
+            return Usage("expected --option value, got \"" + key + "\"");
+        options[key.substr(2)] = argv[i + 1];
+    }
+    const auto need = [&](std::initializer_list<const char*> required,
+                          std::initializer_list<const char*> optional) -> std::string {
+        for (const char* key : required)
+            if (!options.contains(key))
+                return std::string("--") + key + " is required";
+        for (const auto& [key, value] : options) {
+            const auto known = [&](auto list) {
+                for (const char* k : list)
+                    if (key == k)
+                        return true;
+                return false;
+            };
+            if (!known(required) && !known(optional))
+                return "unknown option --" + key;
+        }
+        return {};
+    };
+
+    try {
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<Formula> formulas;
+        Diagnostics diagnostics;
+        std::string label;
+        if (command == "build") {
+            if (const std::string problem = need({"sources", "out"}, {}); !problem.empty())
+                return Usage(problem);
+            formulas = ReadChapterFolder(options["sources"], diagnostics);
+            if (!diagnostics.HasErrors())
+                ValidateFormulas(formulas, HerbCheck::Strict, diagnostics);
+            label = "bundled";
+        } else if (command == "import") {
+            if (const std::string problem = need({"formulas", "herbs", "out"}, {});
+                !problem.empty())
+                return Usage(problem);
+            formulas = ReadCsvFiles(options["formulas"], options["herbs"], diagnostics);
+            if (!diagnostics.HasErrors())
+                ValidateFormulas(formulas, HerbCheck::Lenient, diagnostics);
+            label = "csv";
+        } else if (command == "synthetic") {
+            if (const std::string problem = need({"count", "out"}, {"seed"}); !problem.empty())
+                return Usage(problem);
+            const auto count = Number(options["count"]);
+            const auto seed = Number(options.contains("seed") ? options["seed"] : "1");
+            if (!count || *count == 0 || *count > 2147483647u)
+                return Usage("--count must be a number from 1 to 2147483647");
+            if (!seed)
+                return Usage("--seed must be a non-negative number");
+            formulas = SyntheticFormulas(*count, *seed);
+            label = "synthetic";
+        } else {
+            return Usage("unknown command \"" + command + "\"");
+        }
+        if (!Report(diagnostics))
+            return 1;
+
+        const WriteReport report = WriteDatabase(formulas, options["out"], label);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        for (const std::int64_t id : report.DroppedFavourites)
+            std::cerr << "warning: favourite formula " << id
+                      << " no longer exists and was dropped\n";
+        std::cout << options["out"] << ": " << report.Recipes << " formulas, " << report.Details
+                  << " herb rows";
+        if (report.FavouritesKept + report.HistoryKept > 0)
+            std::cout << "; kept " << report.FavouritesKept << " favourites and "
+                      << report.HistoryKept << " searches";
+        std::cout << " (" << static_cast<long long>(seconds * 1000) << " ms)\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "lumora-db: " << e.what() << "\nnothing was written.\n";
+        return 1;
+    }
+}
