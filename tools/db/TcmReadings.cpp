@@ -34,6 +34,12 @@ constexpr TcmReading kReadings[] = {
     {U"朮", "zhu", ""},
     {U"蓡", "shen", ""},
     // Whole words.
+    {U"地", "di", ""},  // the database lists the particle dė first
+    {U"咳", "ke", ""},  // 咳血方; the database gives the interjection hāi
+    {U"豉", "chi", ""}, // 香豉, 栀子豉汤
+    {U"槟榔", "bing lang", ""},
+    {U"鼠粘子", "shu nian zi", ""},
+    {U"柏皮", "bo pi", "bai pi"}, // 栀子柏皮汤: the bark of 黄柏
     {U"白术", "bai zhu", ""},
     {U"苍术", "cang zhu", ""},
     {U"莪术", "e zhu", ""},
