@@ -1,0 +1,104 @@
+// TdmData::Search for every scope against the very same statement run through bare
+// sqlite3_prepare/step on the same file, so the ratio shows what the wrapper costs.
+#include "bench/BenchDatabases.h"
+#include "data/uData.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+
+namespace lumora::bench {
+
+namespace {
+
+struct ScopeCase {
+    TSearchScope Scope;
+    const char* Name;
+    const char* RichKeyword; // matches far more than 200 formulas at either size
+};
+
+constexpr ScopeCase kScopes[] = {
+    {ssAll, "all", "黄芪"},       {ssName, "name", "汤"},       {ssHerb, "herb", "HQ"},
+    {ssEffect, "effect", "益气"}, {ssSource, "source", "伤寒"}, {ssFavorite, "favorite", "黄芪"},
+};
+constexpr const char* kNoHit = "不存在"; // never in synthetic data
+
+void WrapperSearch(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
+    TdmData data(nullptr, DatabaseFolder(size));
+    data.Connect();
+    for (auto _ : state) {
+        data.Search(scope, keyword, 200, data.QuerySearch());
+        benchmark::DoNotOptimize(data.QuerySearch().RecordCount());
+    }
+    state.counters["hits"] = data.QuerySearch().RecordCount();
+}
+
+void BareSearch(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
+    // The statement text and values exactly as the wrapper builds them.
+    TdmData data(nullptr, DatabaseFolder(size));
+    data.Connect();
+    data.Search(scope, keyword, 200, data.QuerySearch());
+    const std::string sql = data.QuerySearch().SQL().toStdString();
+    std::vector<std::pair<std::string, QVariant>> params;
+    for (const TParam& p : data.QuerySearch().Params())
+        params.emplace_back(":" + p.Name().toStdString(), p.Value());
+
+    sqlite3* db = nullptr;
+    const std::string path = (DatabaseFolder(size) + "/tcm.sqlite").toStdString();
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        for (const auto& [name, value] : params) {
+            const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
+            if (value.typeId() == QMetaType::Int) {
+                sqlite3_bind_int(stmt, index, value.toInt());
+            } else {
+                const QByteArray text = value.toString().toUtf8();
+                sqlite3_bind_text(stmt, index, text.constData(), int(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        hits = 0;
+        std::size_t bytes = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++hits;
+            for (int c = 0; c < 6; ++c) {
+                bytes += std::size_t(sqlite3_column_bytes(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            }
+            bytes += std::size_t(sqlite3_column_int(stmt, 6));
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["hits"] = double(hits);
+    sqlite3_close(db);
+}
+
+// Registered at start-up: per size, per scope, a hit-rich and a no-hit keyword.
+const bool kRegistered = [] {
+    for (const std::size_t size : {std::size_t(10000), std::size_t(100000)}) {
+        for (const ScopeCase& c : kScopes) {
+            for (const bool rich : {true, false}) {
+                const QString keyword = QString::fromUtf8(rich ? c.RichKeyword : kNoHit);
+                const std::string suffix =
+                    std::to_string(size) + "/" + c.Name + "/" + (rich ? "rich" : "nohit");
+                benchmark::RegisterBenchmark(("Search/" + suffix).c_str(), WrapperSearch, size,
+                                             c.Scope, keyword)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("Bare/" + suffix).c_str(), BareSearch, size, c.Scope,
+                                             keyword)
+                    ->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    return true;
+}();
+
+} // namespace
+
+} // namespace lumora::bench
