@@ -73,6 +73,7 @@ private slots:
     void rightButtonDoesNotPress();
     void clickOnReleaseWhilePressedColourShows();
     void noClickOffTheButtonOrForOtherButtons();
+    void dragOffAndBackWhilePressed();
     void doubleClickRaisesOneClick();
     void disabledIgnoresMouseButLooksTheSame();
     void handlerMayHideOrDeleteTheButton();
@@ -347,6 +348,23 @@ void TestTcmDrawButton::noClickOffTheButtonOrForOtherButtons() {
     Press(FButton);
     Leave(FButton);
     QVERIFY(!FButton->Pressed());
+}
+
+void TestTcmDrawButton::dragOffAndBackWhilePressed() {
+    // Qt reports no enter or leave while a button is held; the moves it does report decide.
+    QSignalSpy clicks(FButton, &TTcmDrawButton::Clicked);
+    Enter(FButton);
+    Press(FButton);
+    SendMouse(FButton, QEvent::MouseMove, Qt::NoButton, QPoint(250, 10), Qt::LeftButton);
+    QVERIFY(!FButton->Pressed());
+    QVERIFY(!FButton->Hovered());
+    QCOMPARE(Centre(), Rgb(FButton->NormalColor()));
+    SendMouse(FButton, QEvent::MouseMove, Qt::NoButton, QPoint(30, 10), Qt::LeftButton);
+    QVERIFY(FButton->Hovered());
+    QVERIFY(!FButton->Pressed());
+    // Released over the button, the press still clicks.
+    Release(FButton);
+    QCOMPARE(clicks.count(), 1);
 }
 
 void TestTcmDrawButton::doubleClickRaisesOneClick() {

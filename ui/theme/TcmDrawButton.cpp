@@ -124,6 +124,25 @@ void TTcmDrawButton::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+void TTcmDrawButton::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    // While a button is held Qt keeps the pointer's enter and leave to itself until the
+    // release; the button still has to lose its pressed look the moment the pointer
+    // leaves it, and hover again when it comes back.
+    if (event->buttons() == Qt::NoButton || !isEnabled()) {
+        return;
+    }
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside == FHover) {
+        return;
+    }
+    FHover = inside;
+    if (!inside) {
+        FPressed = false;
+    }
+    update();
+}
+
 void TTcmDrawButton::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
     if (!isEnabled()) {
