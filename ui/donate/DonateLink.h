@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+
+namespace lumora {
+
+// The underlined "♥ 捐赠" link; it keeps the size of its text, also when its font changes.
+class TDonateLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TDonateLinkLabel(QWidget* AOwner);
+
+    // What a click does; also the accessible press action.
+    void Click();
+
+signals:
+    void clicked(QObject* sender);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// Owned by the panel that carries the link; a click opens the donation dialog owned by it.
+class TDonateClickHandler : public QObject {
+    Q_OBJECT
+public:
+    explicit TDonateClickHandler(QObject* AOwner);
+
+public slots:
+    void HandleClick(QObject* ASender);
+};
+
+// Creates the donation dialog, shows it modally and frees it when it closes. A dialog that
+// cannot be built (a missing or broken QR picture) shows nothing and throws Failure.
+void ShowDonateDialog(QWidget* AOwner);
+
+// Creates the link on the panel (which owns it and its click handler) and returns it; the
+// second form also moves it to (ALeft, ATop).
+TDonateLinkLabel* CreateDonateLink(QWidget* APanel);
+TDonateLinkLabel* CreateDonateLink(QWidget* APanel, int ALeft, int ATop);
+
+// The link as the main window shows it: interface font 9 pt in #17A693, 24 pixels left of
+// linkLabel, vertically centred on the status bar, kept at its distance from the right edge.
+TDonateLinkLabel* AddDonateLinkToStatusBar(QWidget* statusBar, QWidget* linkLabel,
+                                           const QString& fontFace);
+
+} // namespace lumora
