@@ -22,20 +22,21 @@ bool TClickWatcher::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The second press of a double click starts a click of its own, as the first did.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            FPressed = true;
-        break;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
+        // Taken here, so that the press does not travel on to the parent and make a click
+        // there when released elsewhere.
+        FPressed = true;
+        return true;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             break;
         const bool click = FPressed && widget->rect().contains(mouse->position().toPoint());
         FPressed = false;
-        if (click && FOnClick) {
+        if (click && FOnClick)
             FOnClick(widget);
-            return true;
-        }
-        break;
+        return true;
     }
     case QEvent::Enter:
         if (FOnEnter)

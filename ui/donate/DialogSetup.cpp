@@ -2,6 +2,7 @@
 
 #include "ui/donate/DonateColors.h"
 #include "ui/donate/DonateDrawing.h"
+#include "ui/theme/Theme.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -3,6 +3,7 @@
 #include "ui/donate/DonateAccessible.h"
 #include "ui/donate/DonateColors.h"
 #include "ui/donate/DonateDrawing.h"
+#include "ui/theme/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

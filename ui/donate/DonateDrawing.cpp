@@ -16,10 +16,6 @@ int MulDiv(int a, int b, int c) {
     return int(negative ? -magnitude : magnitude);
 }
 
-int PointsToPixels(int points) {
-    return MulDiv(points, 96, 72);
-}
-
 void DrawHorizontalGradient(QPainter& canvas, const QRect& rect, const QColor& from,
                             const QColor& to) {
     // QRect's right() is inclusive; the ramp's width is counted on exclusive edges.

@@ -12,9 +12,6 @@ namespace lumora {
 // (the platform's rule, which the gradient's exact colours depend on).
 int MulDiv(int a, int b, int c);
 
-// Pixel height of a font given in points, at the fixed 96 dots per inch of this program.
-int PointsToPixels(int points);
-
 // Left-to-right colour ramp over rect: column 0 is exactly from, the last column exactly to.
 void DrawHorizontalGradient(QPainter& canvas, const QRect& rect, const QColor& from,
                             const QColor& to);

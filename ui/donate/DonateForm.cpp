@@ -8,6 +8,7 @@
 #include "ui/donate/FittedImage.h"
 #include "ui/donate/PngResource.h"
 #include "ui/donate/QrZoom.h"
+#include "ui/theme/Theme.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -5,6 +5,7 @@
 #include "ui/donate/DonateColors.h"
 #include "ui/donate/DonateDrawing.h"
 #include "ui/donate/DonateForm.h"
+#include "ui/theme/Theme.h"
 
 #include <QEvent>
 #include <QResizeEvent>

@@ -6,6 +6,7 @@
 #include "ui/donate/DonateColors.h"
 #include "ui/donate/DonateDrawing.h"
 #include "ui/donate/FittedImage.h"
+#include "ui/theme/Theme.h"
 
 #include <QDialog>
 #include <QLabel>
