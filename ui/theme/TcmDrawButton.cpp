@@ -3,6 +3,7 @@
 #include "ui/theme/Canvas.h"
 #include "ui/theme/InheritedBackground.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -21,6 +22,10 @@ void TTcmDrawButton::SetCaption(const QString& value) {
         return;
     }
     FCaption = value;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 
@@ -36,6 +41,13 @@ void TTcmDrawButton::SetSelected(bool value) {
     f.setUnderline(false);
     f.setStrikeOut(false);
     setFont(f);
+    if (QAccessible::isActive()) {
+        // Read as a pressed toggle while selected.
+        QAccessible::State pressed;
+        pressed.pressed = true;
+        QAccessibleStateChangeEvent changed(this, pressed);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 
