@@ -17,7 +17,8 @@ QString UnhandledFailureText(const QString& message) {
 
 TLumoraApplication::TLumoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(ApplicationTitle());
-    setApplicationDisplayName(ApplicationTitle());
+    // No display name: Qt would append it to every window caption ("Error — 杏林拾珍"),
+    // and each caption must read exactly as the window sets it.
 }
 
 bool TLumoraApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,0 +1,141 @@
+#include "DataFixture.h"
+#include "app/LumoraApplication.h"
+#include "app/Startup.h"
+#include "data/Failure.h"
+#include "data/uData.h"
+#include "ui/platform/RecordingSideEffects.h"
+
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+// An object whose events fail the way an event handler that catches nothing does.
+class TThrowing : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw Failure(QStringLiteral("载入失败"));
+        return QObject::event(event);
+    }
+};
+
+QString ReadLog(const QString& folder) {
+    const QStringList files = QDir(folder + QStringLiteral("/logs")).entryList(QDir::Files);
+    if (files.size() != 1)
+        return QStringLiteral("<%1 log files>").arg(files.size());
+    QFile file(folder + QStringLiteral("/logs/") + files.first());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    return QString::fromUtf8(file.readAll().mid(3));
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titlesTheApplication() {
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("杏林拾珍"));
+    }
+
+    void missingDatabaseIsLoggedAndShown() {
+        test::FixtureDir dir;
+        RecordingSideEffects effects;
+        TdmData data(nullptr, dir.Path());
+        data.SetClock([] { return QDateTime(QDate(2024, 1, 31), QTime(9, 5, 3)); });
+        bool built = false;
+        const auto window = ConnectAndRun(data, [&] {
+            built = true;
+            return std::make_unique<QWidget>();
+        });
+        QVERIFY(!window);
+        QVERIFY(!built);
+        const QString message = QStringLiteral("找不到数据库文件：") +
+                                QDir::toNativeSeparators(dir.DatabasePath()) +
+                                QStringLiteral("\r\n请把 tcm.sqlite 放在程序同一目录。");
+        QCOMPARE(effects.Boxes.size(), 1);
+        QCOMPARE(effects.Boxes.first().Kind, RecordingSideEffects::Box::Error);
+        QCOMPARE(effects.Boxes.first().Caption, QStringLiteral("Error"));
+        QCOMPARE(effects.Boxes.first().Text, QStringLiteral("程序启动失败：") + message);
+        QCOMPARE(ReadLog(dir.Path()), QStringLiteral("09:05:03  启动失败：") + message + "\r\n");
+    }
+
+    void windowConstructionFailureIsReported() {
+        test::FixtureDir dir;
+        QCOMPARE(dir.Exec(QStringLiteral("create table recipe(id integer primary key);")),
+                 QString());
+        RecordingSideEffects effects;
+        TdmData data(nullptr, dir.Path());
+        const auto window = ConnectAndRun(data, [&]() -> std::unique_ptr<QWidget> {
+            data.GetMeta(QStringLiteral("recipe_count")); // the window's statistics
+            return std::make_unique<QWidget>();
+        });
+        QVERIFY(!window);
+        QCOMPARE(effects.Boxes.size(), 1);
+        QVERIFY2(effects.Boxes.first().Text.startsWith(QStringLiteral("程序启动失败：")),
+                 qPrintable(effects.Boxes.first().Text));
+        QVERIFY(effects.Boxes.first().Text.contains(QStringLiteral("no such table: meta")));
+        QVERIFY(ReadLog(dir.Path()).contains(QStringLiteral("  启动失败：")));
+        QVERIFY(ReadLog(dir.Path()).contains(QStringLiteral("no such table: meta")));
+    }
+
+    void runsTheWindowUntilItCloses() {
+        test::FixtureDir dir;
+        QCOMPARE(dir.Exec(QString::fromUtf8(test::SchemaSql)), QString());
+        RecordingSideEffects effects;
+        TdmData data(nullptr, dir.Path());
+        const auto window = ConnectAndRun(data, [] {
+            auto widget = std::make_unique<QWidget>();
+            QTimer::singleShot(0, widget.get(), &QWidget::close);
+            return widget;
+        });
+        QVERIFY(window);
+        QVERIFY(!window->isVisible());
+        QVERIFY(effects.Boxes.isEmpty());
+        QVERIFY(!QFileInfo::exists(dir.LogsPath()));
+    }
+
+    void unhandledFailureText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "no such table: recipe"
+                                << "no such table: recipe.";
+        QTest::newRow("Chinese") << "载入失败"
+                                 << "载入失败.";
+        QTest::newRow("full stop") << "done."
+                                   << "done.";
+        QTest::newRow("below the full stop") << "oops!"
+                                             << "oops!";
+        QTest::newRow("slash lies above") << "a/"
+                                          << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void unhandledFailureText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(UnhandledFailureText(message), shown);
+    }
+
+    void uncaughtHandlerFailureIsShownAndTheLoopGoesOn() {
+        RecordingSideEffects effects;
+        TThrowing target;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&target, &event);
+        QCOMPARE(effects.Boxes.size(), 1);
+        QCOMPARE(effects.Boxes.first().Kind, RecordingSideEffects::Box::Error);
+        QCOMPARE(effects.Boxes.first().Caption, QStringLiteral("杏林拾珍"));
+        QCOMPARE(effects.Boxes.first().Text, QStringLiteral("载入失败."));
+    }
+};
+
+int main(int argc, char** argv) {
+    TLumoraApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Startup.moc"
