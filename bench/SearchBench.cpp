@@ -41,8 +41,11 @@ void BareSearch(benchmark::State& state, std::size_t size, TSearchScope scope, Q
     data.Search(scope, keyword, 200, data.QuerySearch());
     const std::string sql = data.QuerySearch().SQL().toStdString();
     std::vector<std::pair<std::string, QVariant>> params;
-    for (const TParam& p : data.QuerySearch().Params())
-        params.emplace_back(":" + p.Name().toStdString(), p.Value());
+    for (const TParam& p : data.QuerySearch().Params()) {
+        std::string marker(1, ':');
+        marker += p.Name().toStdString();
+        params.emplace_back(marker, p.Value());
+    }
 
     sqlite3* db = nullptr;
     const std::string path = (DatabaseFolder(size) + "/tcm.sqlite").toStdString();

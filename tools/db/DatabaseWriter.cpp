@@ -298,9 +298,12 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
                           const std::string& sourceLabel) {
     const std::filesystem::path absolute = std::filesystem::absolute(target);
     const UserData userData = ReadUserData(absolute);
-    const std::filesystem::path temp =
-        absolute.parent_path() /
-        ("." + absolute.filename().string() + ".build-" + std::to_string(::getpid()));
+    // Hidden, beside the target (so the rename stays on one file system), one per process.
+    std::string tempName(1, '.');
+    tempName += absolute.filename().string();
+    tempName += ".build-";
+    tempName += std::to_string(::getpid());
+    const std::filesystem::path temp = absolute.parent_path() / tempName;
     std::error_code ec;
     std::filesystem::remove(temp, ec);
 
