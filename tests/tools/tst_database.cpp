@@ -154,6 +154,7 @@ void TestDatabase::schemaAndMeta() {
     QCOMPARE(db.Column("select name from pragma_index_info('recipe_detail_recipe')"),
              (QStringList{"recipe_id", "id"}));
     QVERIFY(!db.Column("select tbl from sqlite_stat1").isEmpty()); // analyzed
+    QVERIFY(db.Value("pragma default_cache_size").toInt() >= 2000);
 
     // The program's statements, with their exact columns.
     QCOMPARE(db.Value("select initials from recipe where name = '桂枝汤'"), QString("GZT"));

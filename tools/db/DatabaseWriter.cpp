@@ -330,6 +330,17 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
             WriteMeta(db, report, sourceLabel);
             db.Exec("commit");
             db.Exec("analyze");
+            // Every search scans the formula table. The program keeps SQLite's default 2 MB
+            // page cache, which would send each search back to the file for every page;
+            // the suggested cache size in the file header lets its connection keep the
+            // whole table in memory between searches, up to 256 MB.
+            {
+                Database::Statement pages(db, "pragma page_count");
+                pages.Step();
+                const std::int64_t wanted = std::min<std::int64_t>(pages.Int(0) + 64, 65536);
+                db.Exec("pragma default_cache_size = " +
+                        std::to_string(std::max<std::int64_t>(wanted, 2000)));
+            }
             // The program opens the file with the default rollback journal.
             db.Exec("pragma journal_mode = delete");
             Database::Statement check(db, "pragma foreign_key_check");

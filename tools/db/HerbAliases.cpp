@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace lumora::builder {
 
@@ -105,17 +106,42 @@ const std::initializer_list<std::initializer_list<std::string_view>> kGroups = {
 } // namespace
 
 std::vector<std::string> HerbAliasesIn(std::string_view text) {
-    std::vector<std::string> aliases;
-    for (const auto& group : kGroups) {
-        const bool present = std::any_of(group.begin(), group.end(), [&](std::string_view name) {
-            return text.find(name) != std::string_view::npos;
-        });
-        if (!present)
+    // Group numbers of every name, by the name's first character (three bytes of UTF-8),
+    // so the text is walked once instead of searched once per name.
+    static const auto byFirst = [] {
+        std::unordered_map<std::string_view, std::vector<std::pair<std::string_view, std::size_t>>>
+            index;
+        std::size_t group = 0;
+        for (const auto& names : kGroups) {
+            for (std::string_view name : names)
+                index[name.substr(0, 3)].emplace_back(name, group);
+            ++group;
+        }
+        return index;
+    }();
+
+    std::vector<bool> present(kGroups.size());
+    std::vector<std::string_view> found;
+    for (std::size_t pos = 0; pos + 3 <= text.size(); ++pos) {
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
+            continue; // not the start of a character
+        const auto candidates = byFirst.find(text.substr(pos, 3));
+        if (candidates == byFirst.end())
             continue;
-        for (std::string_view name : group)
-            if (text.find(name) == std::string_view::npos &&
-                std::find(aliases.begin(), aliases.end(), name) == aliases.end())
-                aliases.emplace_back(name);
+        for (const auto& [name, group] : candidates->second)
+            if (text.substr(pos, name.size()) == name) {
+                present[group] = true;
+                found.push_back(name);
+            }
+    }
+    std::vector<std::string> aliases;
+    std::size_t group = 0;
+    for (const auto& names : kGroups) {
+        if (present[group++])
+            for (std::string_view name : names)
+                if (std::find(found.begin(), found.end(), name) == found.end() &&
+                    std::find(aliases.begin(), aliases.end(), name) == aliases.end())
+                    aliases.emplace_back(name);
     }
     return aliases;
 }

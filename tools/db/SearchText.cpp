@@ -4,7 +4,6 @@
 #include "tools/db/Traditional.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace lumora::builder {
 
@@ -13,21 +12,31 @@ namespace {
 class PartList {
 public:
     void Add(const std::string& part) {
-        if (part.empty() || !FSeen.insert(part).second)
+        // A formula has a few dozen parts: a linear check beats hashing every one.
+        if (part.empty() || std::find(FParts.begin(), FParts.end(), part) != FParts.end())
             return;
-        if (!FText.empty())
-            FText.push_back(kSearchSeparator);
-        FText += part;
+        FParts.push_back(part);
     }
     void Add(const std::vector<std::string>& parts) {
         for (const std::string& part : parts)
             Add(part);
     }
-    std::string Take() { return std::move(FText); }
+    std::string Take() {
+        std::size_t length = FParts.size();
+        for (const auto& part : FParts)
+            length += part.size();
+        std::string text;
+        text.reserve(length);
+        for (const auto& part : FParts) {
+            if (!text.empty())
+                text.push_back(kSearchSeparator);
+            text += part;
+        }
+        return text;
+    }
 
 private:
-    std::string FText;
-    std::unordered_set<std::string> FSeen;
+    std::vector<std::string> FParts;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace lumora::builder {
 
@@ -15,10 +16,15 @@ public:
     TraditionalConverter(const TraditionalConverter&) = delete;
     TraditionalConverter& operator=(const TraditionalConverter&) = delete;
 
+    // Converts piece by piece between punctuation marks, remembering each piece: herb names
+    // and doses recur across thousands of formulas, and OpenCC is the builder's slowest step.
     std::string Convert(std::string_view simplified) const;
 
 private:
+    std::string ConvertPiece(std::string_view piece) const;
+
     void* FHandle = nullptr;
+    mutable std::unordered_map<std::string, std::string> FCache;
 };
 
 } // namespace lumora::builder
