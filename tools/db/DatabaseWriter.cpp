@@ -72,6 +72,8 @@ public:
             FDb = nullptr;
             throw BuildError(FPath + ": cannot open (" + message + ")");
         }
+        // A running Lumora may be writing a favourite; wait for it as the program does.
+        sqlite3_busy_timeout(FDb, 5000);
     }
     ~Database() { sqlite3_close(FDb); }
     Database(const Database&) = delete;
