@@ -27,6 +27,8 @@ constexpr const char* kNoHit = "不存在"; // never in synthetic data
 void WrapperSearch(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
     TdmData data(nullptr, DatabaseFolder(size));
     data.Connect();
+    // The first search of a connection fills its page cache; a user typing sees the rest.
+    data.Search(scope, keyword, 200, data.QuerySearch());
     for (auto _ : state) {
         data.Search(scope, keyword, 200, data.QuerySearch());
         benchmark::DoNotOptimize(data.QuerySearch().RecordCount());
@@ -52,7 +54,11 @@ void BareSearch(benchmark::State& state, std::size_t size, TSearchScope scope, Q
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 5000);
     std::int64_t hits = 0;
-    for (auto _ : state) {
+    bool warm = false;
+    for (;;) {
+        // One untimed pass first, as for the wrapper, then the timed ones.
+        if (warm && !state.KeepRunning())
+            break;
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
         for (const auto& [name, value] : params) {
@@ -77,6 +83,7 @@ void BareSearch(benchmark::State& state, std::size_t size, TSearchScope scope, Q
         }
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(bytes);
+        warm = true;
     }
     state.counters["hits"] = double(hits);
     sqlite3_close(db);
