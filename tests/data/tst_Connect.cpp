@@ -157,6 +157,8 @@ private slots:
         const Child child = Spawn([&](int out) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
                 return 2;
+            if (access(QFile::encodeName(path).constData(), R_OK) != 0)
+                return 4; // the temporary folder lies where an unprivileged user cannot go
             TdmData data(nullptr, dir.Path());
             try {
                 data.Connect();
@@ -176,7 +178,10 @@ private slots:
         QVERIFY(child.Pid > 0);
         const QStringList lines = QString::fromUtf8(ReadAll(child.Read)).split(QLatin1Char('\n'));
         close(child.Read);
-        QCOMPARE(Wait(child.Pid), 0);
+        const int code = Wait(child.Pid);
+        if (code == 4)
+            QSKIP("the temporary folder is out of reach for an unprivileged user");
+        QCOMPARE(code, 0);
         QCOMPARE(lines.mid(0, 3), (QStringList{"1", "nofav", "0"}));
         QVERIFY2(lines.value(3).contains(QStringLiteral("attempt to write a readonly database")),
                  qPrintable(lines.value(3)));
