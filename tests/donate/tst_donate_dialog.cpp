@@ -82,6 +82,7 @@ private slots:
     void badPicturesMakeConstructionFail();
     void builtInPicturesAreQrCodes();
     void everyControlIsAccessible();
+    void placedOverTheMainWindow();
 
 private:
     std::unique_ptr<test::TQrPictureFolder> FPictures;
@@ -458,6 +459,40 @@ void TDonateDialogTest::everyControlIsAccessible() {
     QVERIFY(button->actionInterface());
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!FForm->isVisible());
+}
+
+void TDonateDialogTest::placedOverTheMainWindow() {
+    FForm.reset();
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 60, 1264, 792);
+    auto* statusBar = new QWidget(&mainWindow);
+    statusBar->setGeometry(0, 762, 1264, 30);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    const QRect over = mainWindow.frameGeometry();
+
+    TDonateForm form(statusBar);
+    QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!form.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.frameGeometry().center().x(), over.center().x());
+    QCOMPARE(form.frameGeometry().center().y(), over.center().y());
+
+    // The enlarged code is centred over the main window too, not over the dialog.
+    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(&form, FPictures->Alipay);
+    zoom->show();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom.get()));
+    QCOMPARE(zoom->frameGeometry().center(), over.center());
+
+    // Never above or left of the work area.
+    form.hide();
+    mainWindow.move(-2000, -2000);
+    form.show();
+    const QRect workArea = form.screen()->availableGeometry();
+    QCOMPARE(form.frameGeometry().topLeft(), workArea.topLeft());
 }
 
 QTEST_MAIN(TDonateDialogTest)
