@@ -1,5 +1,6 @@
 // The database lumora-db writes: schema, search text, carry-over of the user's data,
 // all-or-nothing writing, and the bundled collection itself.
+#include "data/uData.h"
 #include "tools/db/DatabaseWriter.h"
 #include "tools/db/JsonSource.h"
 #include "tools/db/SearchText.h"
@@ -91,6 +92,8 @@ private slots:
     void failedBuildLeavesTheTargetAsItWas();
     void targetThatIsNotADatabaseIsNeverOverwritten();
     void bundledCollectionBuilds();
+    void bundledCollectionAnswersTheProgramsSearches_data();
+    void bundledCollectionAnswersTheProgramsSearches();
 };
 
 void TestDatabase::searchTextHoldsWhatTheWholeTextScopeFinds() {
@@ -304,5 +307,51 @@ void TestDatabase::bundledCollectionBuilds() {
                 .contains("桂枝汤"));
 }
 
-QTEST_APPLESS_MAIN(TestDatabase)
+void TestDatabase::bundledCollectionAnswersTheProgramsSearches_data() {
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("formula"); // must be among the hits
+    QTest::newRow("initials, name scope") << int(lumora::ssName) << "GZT"
+                                          << "桂枝汤";
+    QTest::newRow("lower-case initials") << int(lumora::ssName) << "gzt"
+                                         << "桂枝汤";
+    QTest::newRow("herb initials") << int(lumora::ssHerb) << "BZ"
+                                   << "四君子汤";
+    QTest::newRow("whole text: initials") << int(lumora::ssAll) << "SLBZS"
+                                          << "参苓白术散";
+    QTest::newRow("whole text: full pinyin") << int(lumora::ssAll) << "guizhitang"
+                                             << "桂枝汤";
+    QTest::newRow("whole text: traditional") << int(lumora::ssAll) << "桂枝湯"
+                                             << "桂枝汤";
+    QTest::newRow("whole text: 朮 form") << int(lumora::ssAll) << "白朮"
+                                         << "四君子汤";
+    QTest::newRow("whole text: herb") << int(lumora::ssAll) << "白术"
+                                      << "四君子汤";
+}
+
+void TestDatabase::bundledCollectionAnswersTheProgramsSearches() {
+    QFETCH(int, scope);
+    QFETCH(QString, keyword);
+    QFETCH(QString, formula);
+    if (QDir(LUMORA_FORMULAS_DIR).entryList({"*.json"}, QDir::Files).isEmpty())
+        QSKIP("formulas/ holds no chapter files yet");
+    static QTemporaryDir dir;
+    static bool built = false;
+    if (!built) {
+        Diagnostics d;
+        WriteDatabase(ReadChapterFolder(LUMORA_FORMULAS_DIR, d),
+                      dir.filePath("tcm.sqlite").toStdString(), "bundled");
+        built = true;
+    }
+    // Through the program's own data layer, as the main window searches.
+    lumora::TdmData data(nullptr, dir.path());
+    data.Connect();
+    data.Search(lumora::TSearchScope(scope), keyword, 200, data.QuerySearch());
+    QStringList names;
+    for (auto& q = data.QuerySearch(); !q.Eof(); q.Next())
+        names << q.FieldAsString(QStringLiteral("name"));
+    QVERIFY2(names.contains(formula), qPrintable(names.join(' ')));
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
 #include "tst_database.moc"
