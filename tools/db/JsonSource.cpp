@@ -3,6 +3,7 @@
 #include "tools/db/Utf8.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
