@@ -4,6 +4,7 @@
 #include "ui/main/ListBox.h"
 #include "ui/platform/SideEffects.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -164,6 +165,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void LoadStats();
@@ -174,8 +176,18 @@ private:
     void ClearDetail();
     void UpdateFavoriteButton();
 
-    // Binds the controls' notifications to the handlers above.
+    // Binds the controls' notifications to the handlers above, as the layout names them.
     void BindEvents();
+    // Sets the search box's text and always notifies SearchEditChange, also when the text
+    // does not change (emptying an empty box counts as a change).
+    void SetSearchText(const QString& AText);
+    // Keeps the outer window (frame included) at least 1024 x 680 once the frame is known.
+    void ApplyOuterMinimumSize();
+
+    using KeyHandler = void (TfrmMain::*)(QObject*, int&, Qt::KeyboardModifiers);
+    KeyHandler FFormKeyDown = nullptr;
+    QHash<QObject*, KeyHandler> FKeyDownHandlers;
+    QSize FFrameExtra;
 
     std::vector<TResultItem> FResults;
     qint32 FCurrentId = 0;

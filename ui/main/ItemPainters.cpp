@@ -1,0 +1,119 @@
+#include "ui/main/ItemPainters.h"
+
+#include "ui/main/HerbText.h"
+#include "ui/main/NumberFormat.h"
+#include "ui/theme/Theme.h"
+
+#include <QPainter>
+
+namespace lumora {
+
+namespace {
+
+constexpr QColor Rgb(quint32 rgb) {
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
+// Bounds(x, y, w, h) of the drawing rules.
+QRect Bounds(int x, int y, int w, int h) {
+    return {x, y, w, h};
+}
+
+void SetFont(QPainter& canvas, int points, bool bold, QColor color) {
+    QFont font = UIFont(points, bold);
+    canvas.setFont(font);
+    canvas.setPen(color);
+}
+
+// A 1-pixel line whose end point is not painted.
+void Line(QPainter& canvas, QColor color, int x1, int y, int x2) {
+    if (x2 <= x1)
+        return;
+    canvas.setPen(QPen(color, 1));
+    canvas.drawLine(x1, y, x2 - 1, y);
+}
+
+} // namespace
+
+QString FlattenLineBreaks(const QString& AText) {
+    QString text = AText;
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+
+QColor TResultItemPainter::Background() const {
+    if (Selected)
+        return Rgb(0xD8E2F1);
+    if (Hovered)
+        return Rgb(0xF0EFF6);
+    return Rgb(0xFFFFFF);
+}
+
+void TResultItemPainter::Paint(QPainter& ACanvas, const QRect& ARect) const {
+    const int L = ARect.left();
+    const int T = ARect.top();
+    const int R = L + ARect.width();
+    const int B = T + ARect.height();
+    const int W = R - L;
+    const QColor background = Background();
+
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::Antialiasing, false);
+    ACanvas.fillRect(ARect, background);
+    Line(ACanvas, Rgb(0xECF0F5), L + 12, B - 1, R - 12);
+    if (Selected)
+        ACanvas.fillRect(Bounds(L, T + 8, 4, (B - T) - 16), Rgb(0x17A693));
+    ACanvas.setBrush(background);
+
+    SetFont(ACanvas, 11, true, Rgb(0x2B384B));
+    DrawTextInRect(ACanvas, Bounds(L + 16, T + 8, W - 30, 24), Item.Name, TextTopLeft);
+
+    SetFont(ACanvas, 9, false, Rgb(0x8A95A0));
+    DrawTextInRect(ACanvas, Bounds(L + 16, T + 36, W - 30, 18),
+                   QStringLiteral("出处：") + Item.Source, TextTopLeft);
+    ACanvas.setPen(Rgb(0x50786E));
+    DrawTextInRect(ACanvas, Bounds(L + 16, T + 57, W - 30, 18),
+                   QStringLiteral("功效：") + Item.Effect, TextTopLeft);
+    ACanvas.setPen(Rgb(0x828A96));
+    DrawTextInRect(ACanvas, Bounds(L + 16, T + 78, W - 30, 18),
+                   QStringLiteral("组成：") + FlattenLineBreaks(Item.Ingredients), TextTopLeft);
+
+    SetFont(ACanvas, 9, true, Rgb(0x7E9418));
+    DrawTextInRect(ACanvas, Bounds(R - 72, T + 10, 58, 18),
+                   FormatGrouped(Item.HerbCount) + QStringLiteral(" 味"), TextTopRightNoEllipsis);
+    ACanvas.restore();
+}
+
+QColor THerbItemPainter::Background() const {
+    if (Selected)
+        return Rgb(0xD8E2F1);
+    return Index % 2 == 0 ? Rgb(0xF8FAFC) : Rgb(0xFFFFFF);
+}
+
+void THerbItemPainter::Paint(QPainter& ACanvas, const QRect& ARect) const {
+    const int L = ARect.left();
+    const int T = ARect.top();
+    const int R = L + ARect.width();
+    const int B = T + ARect.height();
+    const int W = R - L;
+    const QColor background = Background();
+
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::Antialiasing, false);
+    ACanvas.fillRect(ARect, background);
+    ACanvas.setBrush(background);
+    Line(ACanvas, Rgb(0xEEF1F5), L + 10, B - 1, R - 10);
+
+    const auto [herb, dose, remark] = SplitHerbItem(Text);
+    SetFont(ACanvas, 10, true, Rgb(0x2B384B));
+    DrawTextInRect(ACanvas, Bounds(L + 16, T + 6, W - 150, 20), herb, TextTopLeft);
+    ACanvas.setPen(Rgb(0x7E9418));
+    DrawTextInRect(ACanvas, Bounds(R - 130, T + 6, 114, 20), dose, TextTopRight);
+    SetFont(ACanvas, 9, false, Rgb(0x8A95A0));
+    DrawTextInRect(ACanvas, Bounds(L + 16, T + 28, W - 32, 18), QStringLiteral("备注：") + remark,
+                   TextTopLeft);
+    ACanvas.restore();
+}
+
+} // namespace lumora

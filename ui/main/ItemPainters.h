@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/main/frmMain.h"
+
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace lumora {
+
+// Paints one hit of the result list as a 108-pixel card. Shared by the list's delegate
+// and the tests, so what the tests see is what the list draws.
+struct TResultItemPainter {
+    const TResultItem& Item;
+    bool Selected = false;
+    bool Hovered = false;
+
+    void Paint(QPainter& ACanvas, const QRect& ARect) const;
+    QColor Background() const;
+};
+
+// Paints one row of the herb list from its item text "herb|dose|remark".
+struct THerbItemPainter {
+    QString Text;
+    int Index = 0;
+    bool Selected = false;
+
+    void Paint(QPainter& ACanvas, const QRect& ARect) const;
+    QColor Background() const;
+};
+
+// "组成：" line of a result card: the composition with every CR and LF as one space.
+QString FlattenLineBreaks(const QString& AText);
+
+} // namespace lumora

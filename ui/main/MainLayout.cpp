@@ -1,0 +1,300 @@
+#include "ui/main/MainLayout.h"
+
+#include "ui/main/Label.h"
+#include "ui/main/ListBox.h"
+#include "ui/theme/ControlRegistry.h"
+#include "ui/theme/TcmCardPanel.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <map>
+#include <stdexcept>
+
+namespace lumora {
+
+namespace {
+
+// The layout's geometry counts on a vertical scroll bar of a fixed width, whatever the
+// style would choose.
+class TFixedScrollBar final : public QScrollBar {
+public:
+    TFixedScrollBar(int width, QWidget* parent) : QScrollBar(Qt::Vertical, parent), FWidth(width) {}
+    QSize sizeHint() const override { return {FWidth, QScrollBar::sizeHint().height()}; }
+
+private:
+    int FWidth;
+};
+
+constexpr int kScrollBarWidth = 17;
+constexpr int kSlimScrollBarWidth = 8;
+
+QFont LayoutFont(const TControlSpec& spec) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei UI")});
+    font.setPixelSize(spec.FontHeight);
+    font.setBold(spec.FontBold);
+    return font;
+}
+
+void SetColors(QWidget* widget, const TControlSpec& spec, bool fill) {
+    QPalette palette = widget->palette();
+    if (spec.Color != clNone) {
+        const QColor background = ToQColor(spec.Color);
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+    }
+    const QColor ink = ToQColor(spec.FontColor);
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Text, ink);
+    // The raised and sunken edges use the system's highlight and shadow colours.
+    palette.setColor(QPalette::Light, QColor(0xFF, 0xFF, 0xFF));
+    palette.setColor(QPalette::Dark, QColor(0xA0, 0xA0, 0xA0));
+    palette.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(fill && spec.Color != clNone);
+}
+
+Qt::Alignment LabelAlignment(const TControlSpec& spec) {
+    Qt::Alignment alignment = spec.CenterVertically ? Qt::AlignVCenter : Qt::AlignTop;
+    switch (spec.TextAlign) {
+    case taRightJustify:
+        return alignment | Qt::AlignRight;
+    case taCenter:
+        return alignment | Qt::AlignHCenter;
+    default:
+        return alignment | Qt::AlignLeft;
+    }
+}
+
+QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// A container for children: the widget itself, or the content of a scrolling one.
+struct Container {
+    QWidget* Host = nullptr;
+    TDockLayout* Layout = nullptr;
+    int OriginShift = 0; // stored places are relative to the outer frame
+};
+
+QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Container& asContainer) {
+    const QString className = QLatin1String(spec.ClassName);
+    const QSize designed(spec.Bounds.Width, spec.Bounds.Height);
+
+    if (className == QLatin1String("TLabel")) {
+        auto* label = new TLabel(parent);
+        label->setText(Text(spec.Caption));
+        label->setAlignment(LabelAlignment(spec));
+        SetColors(label, spec, false);
+        return label;
+    }
+    if (className == QLatin1String("TEdit")) {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setText(Text(spec.Caption));
+        SetColors(edit, spec, true);
+        return edit;
+    }
+    if (className == QLatin1String("TPanel")) {
+        auto* panel = new QFrame(parent);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(1);
+        SetColors(panel, spec, true);
+        asContainer = {panel, new TDockLayout(panel, designed), 0};
+        return panel;
+    }
+    if (className == QLatin1String("TScrollBox") || className == QLatin1String("TScrollPanel")) {
+        const bool box = className == QLatin1String("TScrollBox");
+        auto* area = new QScrollArea(parent);
+        if (box) {
+            area->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            area->setLineWidth(2);
+        } else {
+            area->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            area->setLineWidth(1);
+        }
+        area->setVerticalScrollBar(
+            new TFixedScrollBar(box ? kScrollBarWidth : kSlimScrollBarWidth, area));
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setWidgetResizable(true);
+        area->setFocusPolicy(Qt::NoFocus);
+        SetColors(area, spec, true);
+        auto* content = new QWidget;
+        content->setObjectName(QLatin1String(spec.Name) + QLatin1String("Content"));
+        content->setAutoFillBackground(true);
+        const int frame = area->frameWidth();
+        QSize contentSize = designed - QSize(2 * frame, 2 * frame);
+        if (!box) // the rows of the history reach down to 202 pixels, plus a gap
+            contentSize.setHeight(206);
+        auto* layout = new TDockLayout(content, contentSize);
+        if (!box)
+            content->setMinimumHeight(contentSize.height());
+        area->setWidget(content);
+        asContainer = {content, layout, frame};
+        return area;
+    }
+    if (className == QLatin1String("TListBox")) {
+        auto* list = new TListBox(parent);
+        list->SetItemHeight(spec.ItemHeight);
+        list->setVerticalScrollBar(new TFixedScrollBar(kScrollBarWidth, list));
+        SetColors(list, spec, true);
+        return list;
+    }
+    if (className == QLatin1String("TMemo")) {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setReadOnly(true);
+        memo->setFrameShape(QFrame::NoFrame);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setVerticalScrollBar(new TFixedScrollBar(kScrollBarWidth, memo));
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->document()->setDocumentMargin(0);
+        SetColors(memo, spec, true);
+        return memo;
+    }
+    if (className == QLatin1String("TSplitter")) {
+        // Nothing is docked before it, so it resizes nothing: a gap with a resize pointer.
+        auto* strip = new QFrame(parent);
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setCursor(Qt::SplitHCursor);
+        return strip;
+    }
+    if (className == QLatin1String("TTcmCardPanel")) {
+        auto* card = qobject_cast<TTcmCardPanel*>(CreateControl(className, parent));
+        card->SetFillColor(spec.Color);
+        card->SetBorderColor(spec.BorderColor);
+        card->SetRadius(spec.Radius);
+        card->SetBottomLine(spec.BottomLine);
+        asContainer = {card, new TDockLayout(card, designed), 0};
+        return card;
+    }
+    if (className == QLatin1String("TTcmDrawButton")) {
+        auto* button = qobject_cast<TTcmDrawButton*>(CreateControl(className, parent));
+        button->SetCaption(Text(spec.Caption));
+        button->SetNormalColor(spec.NormalColor);
+        button->SetHoverColor(spec.HoverColor);
+        button->SetPressedColor(spec.PressedColor);
+        button->SetSelectedColor(MakeColor(0x17, 0xA6, 0x93));
+        button->SetTextColor(spec.TextColor);
+        button->SetShape(bsRounded);
+        button->SetRadius(spec.Radius);
+        button->SetTextAlign(spec.TextAlign);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, ToQColor(spec.FontColor));
+        button->setPalette(palette);
+        return button;
+    }
+    throw std::logic_error(std::string("unknown control class ") + spec.ClassName);
+}
+
+} // namespace
+
+QVector<QPair<QString, QString>> ParseEvents(const char* events) {
+    QVector<QPair<QString, QString>> result;
+    const QStringList pairs = QString::fromLatin1(events).split(u';', Qt::SkipEmptyParts);
+    for (const QString& pair : pairs) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq > 0)
+            result.append({pair.left(eq).trimmed(), pair.mid(eq + 1).trimmed()});
+    }
+    return result;
+}
+
+TLoadedLayout LoadMainLayout(QWidget* AWindow) {
+    RegisterThemeControls();
+    TLoadedLayout loaded;
+    std::map<QString, Container> containers;
+    QVector<QPair<int, QWidget*>> focusOrder;
+    QVector<QWidget*> labels;
+
+    for (const TControlSpec& spec : MainWindowLayout()) {
+        const QString name = QLatin1String(spec.Name);
+        const QString className = QLatin1String(spec.ClassName);
+
+        if (className == QLatin1String("TfrmMain")) {
+            AWindow->setObjectName(name);
+            AWindow->setWindowTitle(Text(spec.Caption));
+            AWindow->setAccessibleName(Text(spec.AccessibleName));
+            AWindow->setFont(LayoutFont(spec));
+            SetColors(AWindow, spec, true);
+            AWindow->resize(spec.Bounds.Width, spec.Bounds.Height);
+            containers[name] = {AWindow, new TDockLayout(AWindow, MainClientSize), 0};
+            loaded.Components.insert(name, AWindow);
+            continue;
+        }
+        if (className == QLatin1String("TTimer")) {
+            auto* timer = new QTimer(AWindow);
+            timer->setObjectName(name);
+            timer->setSingleShot(true);
+            timer->setInterval(spec.Interval);
+            if (spec.Enabled)
+                timer->start();
+            loaded.Components.insert(name, timer);
+            continue;
+        }
+        if (className == QLatin1String("TSaveDialog")) {
+            // The dialog is run through the side-effect seam; its settings are read from
+            // this table when the window is built.
+            loaded.Components.insert(name, nullptr);
+            continue;
+        }
+
+        const auto parentIt = containers.find(QLatin1String(spec.Parent));
+        if (parentIt == containers.end())
+            throw std::logic_error(std::string("layout parent not found for ") + spec.Name);
+        const Container parent = parentIt->second;
+
+        Container asContainer;
+        QWidget* control = CreateLayoutControl(spec, parent.Host, asContainer);
+        control->setObjectName(name);
+        control->setFont(LayoutFont(spec));
+        if (spec.HandPointer)
+            control->setCursor(Qt::PointingHandCursor);
+        const QString accessible = Text(*spec.AccessibleName ? spec.AccessibleName : spec.Caption);
+        if (!accessible.isEmpty())
+            control->setAccessibleName(accessible);
+        if (!spec.Enabled)
+            control->setEnabled(false);
+        if (spec.TabOrder >= 0) {
+            control->setFocusPolicy(Qt::StrongFocus);
+            focusOrder.append({spec.TabOrder, control});
+        } else if (className != QLatin1String("TTcmDrawButton")) {
+            control->setFocusPolicy(Qt::NoFocus);
+        }
+
+        TDockPlacement placement;
+        placement.Align = spec.Align;
+        placement.Stored =
+            QRect(spec.Bounds.Left - parent.OriginShift, spec.Bounds.Top - parent.OriginShift,
+                  spec.Bounds.Width, spec.Bounds.Height);
+        placement.Margins = spec.Margins;
+        placement.Anchors = spec.Anchors;
+        control->setGeometry(placement.Stored);
+        parent.Layout->AddControl(control, placement);
+        if (!spec.Visible)
+            control->setVisible(false);
+
+        if (className == QLatin1String("TLabel"))
+            labels.append(control);
+        if (asContainer.Host)
+            containers[name] = asContainer;
+        loaded.Components.insert(name, control);
+    }
+
+    // A label has no window of its own: it lies beneath its windowed siblings.
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+        (*it)->lower();
+
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+    return loaded;
+}
+
+} // namespace lumora

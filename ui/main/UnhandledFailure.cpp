@@ -1,0 +1,31 @@
+#include "ui/main/UnhandledFailure.h"
+
+#include "data/Failure.h"
+#include "ui/platform/SideEffects.h"
+
+#include <QApplication>
+
+namespace lumora {
+
+QString UnhandledFailureText(const QString& AMessage) {
+    if (!AMessage.isEmpty() && AMessage.back().unicode() > u'.')
+        return AMessage + u'.';
+    return AMessage;
+}
+
+void ReportUnhandledFailure(std::exception_ptr AFailure) {
+    QString message;
+    try {
+        std::rethrow_exception(AFailure);
+    } catch (const Failure& failure) {
+        message = failure.Message();
+    } catch (const std::exception& failure) {
+        message = QString::fromUtf8(failure.what());
+    } catch (...) {
+        message = QStringLiteral("未知错误");
+    }
+    Effects().ShowError(QApplication::activeWindow(), QString::fromUtf8(ApplicationTitle),
+                        UnhandledFailureText(message));
+}
+
+} // namespace lumora

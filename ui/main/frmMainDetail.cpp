@@ -1,0 +1,91 @@
+#include "data/TextRules.h"
+#include "ui/main/HerbText.h"
+#include "ui/main/ItemPainters.h"
+#include "ui/main/frmMain.h"
+#include "ui/theme/TcmCardPanel.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace lumora {
+
+namespace {
+
+const QString kNoFormula = QStringLiteral("请选择左侧方剂");
+const QString kNotFavorite = QStringLiteral("☆ 收藏");
+const QString kFavorite = QStringLiteral("★ 已收藏");
+
+} // namespace
+
+void TfrmMain::ShowRecipe(qint32 AId) {
+    WaitCursor wait;
+    FCurrentId = AId;
+    TQuery& recipe = dmData->QueryRecipe();
+    dmData->GetRecipe(AId, recipe);
+    if (recipe.IsEmpty()) {
+        ClearDetail();
+        return;
+    }
+    recipe.First();
+    DetailNameLabel->setText(recipe.FieldAsString(QStringLiteral("name")));
+    CopyButton->setEnabled(true);
+    FavoriteButton->setEnabled(true);
+
+    SourceMemo->setPlainText(recipe.FieldAsString(QStringLiteral("source")));
+    EffectMemo->setPlainText(recipe.FieldAsString(QStringLiteral("effect")));
+    IngredientsMemo->setPlainText(recipe.FieldAsString(QStringLiteral("ingredients")));
+    PreparationMemo->setPlainText(recipe.FieldAsString(QStringLiteral("preparation")));
+    UsageMemo->setPlainText(recipe.FieldAsString(QStringLiteral("usage")));
+    const QString caution = recipe.FieldAsString(QStringLiteral("caution"));
+    CautionMemo->setPlainText(caution);
+    CautionCard->setVisible(!TrimText(caution).isEmpty());
+
+    UpdateFavoriteButton();
+
+    TQuery& herbs = dmData->QueryDetail();
+    dmData->GetDetails(FCurrentId, herbs);
+    HerbTitleLabel->setText(QStringLiteral("用药明细（%1 味）").arg(herbs.RecordCount()));
+    HerbList->ClearItems();
+    HerbList->BeginUpdate();
+    for (herbs.First(); !herbs.Eof(); herbs.Next())
+        HerbList->AddItem(JoinHerbItem(herbs.FieldAsString(QStringLiteral("herb")),
+                                       herbs.FieldAsString(QStringLiteral("dose")),
+                                       herbs.FieldAsString(QStringLiteral("remark"))));
+    HerbList->EndUpdate();
+
+    DetailScroll->verticalScrollBar()->setValue(0);
+}
+
+void TfrmMain::ClearDetail() {
+    FCurrentId = 0;
+    DetailNameLabel->setText(kNoFormula);
+    CopyButton->setEnabled(false);
+    FavoriteButton->setEnabled(false);
+    FavoriteButton->SetCaption(kNotFavorite);
+    for (QPlainTextEdit* memo :
+         {SourceMemo, EffectMemo, IngredientsMemo, PreparationMemo, UsageMemo, CautionMemo})
+        memo->clear();
+    CautionCard->setVisible(false);
+    HerbTitleLabel->setText(QStringLiteral("用药明细"));
+    HerbList->ClearItems();
+}
+
+void TfrmMain::UpdateFavoriteButton() {
+    if (FCurrentId <= 0) {
+        FavoriteButton->SetCaption(kNotFavorite);
+        return;
+    }
+    FavoriteButton->SetCaption(dmData->IsFavorite(FCurrentId) ? kFavorite : kNotFavorite);
+}
+
+void TfrmMain::HerbDrawItem(QPainter& Canvas, int Index, const QRect& Rect, TOwnerDrawState State) {
+    const QStringList items = HerbList->Items();
+    if (Index < 0 || Index >= items.size())
+        return;
+    THerbItemPainter{items[Index], Index, State.testFlag(odSelected)}.Paint(Canvas, Rect);
+}
+
+} // namespace lumora

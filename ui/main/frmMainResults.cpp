@@ -1,0 +1,127 @@
+#include "data/Failure.h"
+#include "data/TextRules.h"
+#include "ui/main/ItemPainters.h"
+#include "ui/main/NumberFormat.h"
+#include "ui/main/frmMain.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace lumora {
+
+namespace {
+
+constexpr qint32 kSearchLimit = 200;
+constexpr qint32 kHistoryRows = 6;
+
+} // namespace
+
+void TfrmMain::RunSearch(bool ARecordHistory) {
+    const QString keyword = TrimText(SearchEdit->text());
+    SearchHint->setVisible(keyword.isEmpty());
+
+    WaitCursor wait;
+    QString failure;
+    try {
+        dmData->Search(FCurrentScope, keyword, kSearchLimit, dmData->QuerySearch());
+        FillResults();
+        if (ARecordHistory && !keyword.isEmpty())
+            dmData->AddHistory(keyword, FCurrentScope, qint32(FResults.size()));
+        RefreshHistory();
+        return;
+    } catch (const Failure& caught) {
+        failure = caught.Message();
+    } catch (const std::exception& caught) {
+        failure = QString::fromUtf8(caught.what());
+    }
+    // The box is shown while the wait cursor is still up; it goes when the box is closed.
+    dmData->WriteLog(QStringLiteral("查询失败：") + failure);
+    Effects().ShowError(this, QStringLiteral("Error"), QStringLiteral("查询失败：") + failure);
+}
+
+void TfrmMain::RefreshHistory() {
+    const auto buttons = HistoryButtons();
+    for (TTcmDrawButton* button : buttons)
+        button->setVisible(false);
+
+    TQuery& rows = dmData->QueryHistory();
+    dmData->GetHistory(kHistoryRows, rows);
+    HistoryEmptyLabel->setVisible(rows.IsEmpty());
+    rows.First();
+    for (std::size_t j = 0; j < buttons.size() && !rows.Eof(); ++j, rows.Next()) {
+        buttons[j]->SetCaption(rows.FieldAsString(QStringLiteral("keyword")));
+        buttons[j]->setVisible(true);
+    }
+}
+
+void TfrmMain::FillResults() {
+    FResults.clear();
+    {
+        ResultList->BeginUpdate();
+        // The list shows what was read even when reading stops halfway.
+        struct EndUpdate {
+            TListBox* List;
+            ~EndUpdate() { List->EndUpdate(); }
+        } endUpdate{ResultList};
+        ResultList->ClearItems();
+
+        TQuery& rows = dmData->QuerySearch();
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const QString name = rows.FieldAsString(QStringLiteral("name"));
+            FResults.emplace_back(rows.FieldAsInteger(QStringLiteral("id")), name,
+                                  rows.FieldAsString(QStringLiteral("source")),
+                                  rows.FieldAsString(QStringLiteral("effect")),
+                                  rows.FieldAsString(QStringLiteral("ingredients")),
+                                  rows.FieldAsInteger(QStringLiteral("herb_count")));
+            ResultList->AddItem(name);
+        }
+    }
+
+    const QString keyword = TrimText(SearchEdit->text());
+    const qint32 hits = qint32(FResults.size());
+    if (keyword.isEmpty()) {
+        const qint32 total = StrToIntDef(dmData->GetMeta(QStringLiteral("recipe_count")), hits);
+        ResultLabel->setText(QStringLiteral("共 %1 条方剂（显示前 %2 条）").arg(total).arg(hits));
+    } else {
+        ResultLabel->setText(QStringLiteral("找到 %1 条匹配结果：「%2」").arg(hits).arg(keyword));
+    }
+
+    if (!FResults.empty()) {
+        ResultList->SetItemIndex(0);
+        ShowRecipe(FResults.front().Id);
+    } else {
+        ClearDetail();
+    }
+}
+
+void TfrmMain::ResultClick(QObject* /*Sender*/) {
+    const int index = ResultList->ItemIndex();
+    if (index < 0 || index >= int(FResults.size()))
+        return;
+    ShowRecipe(FResults[std::size_t(index)].Id);
+}
+
+void TfrmMain::ResultDblClick(QObject* Sender) {
+    ResultClick(Sender);
+}
+
+void TfrmMain::ResultDrawItem(QPainter& Canvas, int Index, const QRect& Rect,
+                              TOwnerDrawState State) {
+    if (Index < 0 || Index >= int(FResults.size()))
+        return;
+    TResultItemPainter{FResults[std::size_t(Index)], State.testFlag(odSelected),
+                       Index == FHoverItem}
+        .Paint(Canvas, Rect);
+}
+
+void TfrmMain::ResultMouseMove(QObject* /*Sender*/, Qt::KeyboardModifiers /*Shift*/, int X, int Y) {
+    const int index = ResultList->ItemAtPos(QPoint(X, Y));
+    if (index == FHoverItem)
+        return;
+    FHoverItem = index;
+    ResultList->viewport()->update();
+}
+
+} // namespace lumora
