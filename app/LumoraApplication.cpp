@@ -1,19 +1,8 @@
 #include "app/LumoraApplication.h"
 
-#include "data/Failure.h"
-#include "ui/platform/SideEffects.h"
+#include <QIcon>
 
 namespace lumora {
-
-QString ApplicationTitle() {
-    return QStringLiteral("杏林拾珍");
-}
-
-QString UnhandledFailureText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
-}
 
 TLumoraApplication::TLumoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(ApplicationTitle());
@@ -22,16 +11,14 @@ TLumoraApplication::TLumoraApplication(int& argc, char** argv) : QApplication(ar
 }
 
 bool TLumoraApplication::notify(QObject* receiver, QEvent* event) {
-    QString message;
+    std::exception_ptr failure;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const Failure& failure) {
-        message = failure.Message();
-    } catch (const std::exception& failure) {
-        message = QString::fromUtf8(failure.what());
+    } catch (...) {
+        failure = std::current_exception();
     }
     // Shown outside the handler, so that the box's own events meet no pending exception.
-    Effects().ShowError(nullptr, ApplicationTitle(), UnhandledFailureText(message));
+    ReportUnhandledFailure(failure);
     return true;
 }
 

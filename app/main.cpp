@@ -1,5 +1,6 @@
+#include "app/MainWindow.h"
 #include "app/Startup.h"
 
 int main(int argc, char* argv[]) {
-    return lumora::RunLumora(argc, argv);
+    return lumora::RunLumora(argc, argv, lumora::CreateMainWindow);
 }

@@ -127,13 +127,14 @@ QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Containe
         auto* content = new QWidget;
         content->setObjectName(QLatin1String(spec.Name) + QLatin1String("Content"));
         content->setAutoFillBackground(true);
+        content->setAccessibleName(Text(spec.AccessibleName));
         const int frame = area->frameWidth();
         QSize contentSize = designed - QSize(2 * frame, 2 * frame);
         if (!box) // the rows of the history reach down to 202 pixels, plus a gap
             contentSize.setHeight(206);
         auto* layout = new TDockLayout(content, contentSize);
-        if (!box)
-            content->setMinimumHeight(contentSize.height());
+        if (!box) // the content is as tall as the rows shown
+            layout->SetCoverFreeControls(4);
         area->setWidget(content);
         asContainer = {content, layout, frame};
         return area;
@@ -154,6 +155,7 @@ QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Containe
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->document()->setDocumentMargin(0);
+        memo->setTabChangesFocus(true);
         SetColors(memo, spec, true);
         return memo;
     }

@@ -7,6 +7,8 @@
 
 namespace lumora {
 
+QString ApplicationTitle() { return QStringLiteral("杏林拾珍"); }
+
 QString UnhandledFailureText(const QString& AMessage) {
     if (!AMessage.isEmpty() && AMessage.back().unicode() > u'.')
         return AMessage + u'.';
@@ -24,7 +26,7 @@ void ReportUnhandledFailure(std::exception_ptr AFailure) {
     } catch (...) {
         message = QStringLiteral("未知错误");
     }
-    Effects().ShowError(QApplication::activeWindow(), QString::fromUtf8(ApplicationTitle),
+    Effects().ShowError(QApplication::activeWindow(), ApplicationTitle(),
                         UnhandledFailureText(message));
 }
 

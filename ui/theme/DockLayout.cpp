@@ -178,6 +178,10 @@ QSize TDockLayout::minimumSize() const {
         case TAlign::alRight:
             width += m.Left + p.Stored.width() + m.Right;
             break;
+        case TAlign::alNone:
+            if (FCoverGap >= 0)
+                height = std::max(height, p.Stored.y() + p.Stored.height() + FCoverGap);
+            break;
         default:
             break;
         }

@@ -44,6 +44,9 @@ public:
     ~TDockLayout() override;
 
     void AddControl(QWidget* AControl, const TDockPlacement& APlacement);
+    // Makes the minimum height reach below the lowest visible free control (plus AGap), so
+    // that a scrolling parent can show every such control.
+    void SetCoverFreeControls(int AGap) { FCoverGap = AGap; }
     const TDockPlacement* PlacementOf(const QWidget* AControl) const;
 
     // QLayout
@@ -63,6 +66,7 @@ private:
     };
     QVector<Entry> FEntries;
     QSize FDesignedSize;
+    int FCoverGap = -1;
 };
 
 } // namespace lumora

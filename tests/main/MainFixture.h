@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DataFixture.h"
+#include "data/uData.h"
+#include "ui/platform/RecordingSideEffects.h"
+
+#include <QString>
+#include <memory>
+
+namespace lumora::test {
+
+// A program folder with a small formula database, a connected TdmData in dmData and the
+// recording side effects, for tests that build the main window.
+class MainFixture {
+public:
+    // AFormulas: how many formulas 1..n to create (name "方剂n", three herb rows each).
+    explicit MainFixture(int AFormulas = 3, const QString& AExtraSql = QString());
+    ~MainFixture();
+
+    FixtureDir Dir;
+    RecordingSideEffects Effects;
+    std::unique_ptr<TdmData> Data;
+    QString SetupError;
+};
+
+} // namespace lumora::test

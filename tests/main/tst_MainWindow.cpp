@@ -1,0 +1,278 @@
+#include "MainFixture.h"
+#include "data/Failure.h"
+#include "ui/main/frmMain.h"
+#include "ui/theme/TcmCardPanel.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+QString Meta(const QString& key, const QString& value) {
+    return QStringLiteral("insert into meta(key, value) values('%1', '%2');").arg(key, value);
+}
+
+bool Shown(const QWidget* widget) {
+    return widget->isVisibleTo(widget->window());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void statisticsAndFirstCaption_data() {
+        QTest::addColumn<QString>("meta");
+        QTest::addColumn<QString>("recipes");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("no rows") << QString() << "方剂  0"
+                                 << "明细  0 条用药记录"
+                                 << "共 3 条方剂（显示前 3 条）";
+        QTest::newRow("grouped") << Meta("recipe_count", "1234567") + Meta("detail_count", "12345")
+                                 << "方剂  1,234,567"
+                                 << "明细  12,345 条用药记录"
+                                 << "共 1234567 条方剂（显示前 3 条）";
+        QTest::newRow("not a number") << Meta("recipe_count", "abc") << "方剂  0"
+                                      << "明细  0 条用药记录"
+                                      << "共 3 条方剂（显示前 3 条）";
+    }
+    void statisticsAndFirstCaption() {
+        QFETCH(QString, meta);
+        QFETCH(QString, recipes);
+        QFETCH(QString, details);
+        QFETCH(QString, caption);
+        MainFixture fixture(3, meta);
+        QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
+        TfrmMain window;
+        QCOMPARE(window.RecipeCountLabel->text(), recipes);
+        QCOMPARE(window.DetailCountLabel->text(), details);
+        QCOMPARE(window.ResultLabel->text(), caption);
+    }
+
+    void startsOnTheFirstHitOfTheWholeDatabase() {
+        MainFixture fixture(3, Meta("recipe_count", "1200"));
+        TfrmMain window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("杏林拾珍"));
+        QCOMPARE(window.CurrentScope(), ssAll);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(window.NavButtons()[std::size_t(i)]->Selected(), i == 0);
+        QCOMPARE(window.NavButtons()[0], window.NavAllButton);
+        QCOMPARE(window.NavButtons()[5], window.NavFavoriteButton);
+        QVERIFY(window.SearchEdit->text().isEmpty());
+        QVERIFY(Shown(window.SearchHint));
+        QCOMPARE(window.ResultList->Items(),
+                 QStringList(
+                     {QStringLiteral("方剂1"), QStringLiteral("方剂2"), QStringLiteral("方剂3")}));
+        QCOMPARE(int(window.Results().size()), 3);
+        QCOMPARE(window.Results()[1].Name, QStringLiteral("方剂2"));
+        QCOMPARE(window.Results()[1].HerbCount, 3);
+        QCOMPARE(window.ResultList->ItemIndex(), 0);
+        QCOMPARE(window.CurrentId(), 1);
+        QCOMPARE(window.HoverItem(), -1);
+        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂1"));
+        QVERIFY(window.CopyButton->isEnabled());
+        QVERIFY(window.FavoriteButton->isEnabled());
+        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
+        QCOMPARE(window.SourceMemo->toPlainText(), QStringLiteral("出处1"));
+        QCOMPARE(window.UsageMemo->toPlainText(), QStringLiteral("用法1"));
+        // No history yet.
+        QVERIFY(Shown(window.HistoryEmptyLabel));
+        for (TTcmDrawButton* button : window.HistoryButtons())
+            QVERIFY(!Shown(button));
+        QVERIFY(!window.SearchTimer->isActive());
+        QCOMPARE(window.SearchTimer->interval(), 320);
+        QVERIFY(window.SearchTimer->isSingleShot());
+        QCOMPARE(window.SaveDialog.Title, QStringLiteral("导出查询结果"));
+        QCOMPARE(window.SaveDialog.FilterPattern, QStringLiteral("*.csv"));
+        QCOMPARE(fixture.Effects.WaitDepth, 0);
+        QVERIFY(fixture.Effects.Boxes.isEmpty());
+    }
+
+    void historyRowsFillTheButtons() {
+        MainFixture fixture(
+            3, QStringLiteral("insert into search_history(keyword, scope, hit_count) values"
+                              "('一', 0, 1), ('二', 2, 1), ('三', 0, 0);"));
+        TfrmMain window;
+        QVERIFY(!Shown(window.HistoryEmptyLabel));
+        const auto buttons = window.HistoryButtons();
+        QCOMPARE(buttons[0]->Caption(), QStringLiteral("三"));
+        QCOMPARE(buttons[2]->Caption(), QStringLiteral("一"));
+        QVERIFY(Shown(buttons[2]));
+        QVERIFY(!Shown(buttons[3]));
+    }
+
+    void cautionCardOnlyForNonBlankCaution_data() {
+        QTest::addColumn<QString>("caution");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks and line breaks") << " \r\n\t " << false;
+        QTest::newRow("text") << "孕妇慎用\r\n忌生冷" << true;
+        QTest::newRow("full-width space is not blank") << "　" << true;
+    }
+    void cautionCardOnlyForNonBlankCaution() {
+        QFETCH(QString, caution);
+        QFETCH(bool, shown);
+        MainFixture fixture(1, QStringLiteral("update recipe set caution = '%1';")
+                                   .arg(QString(caution).replace(u'\'', QStringLiteral("''"))));
+        TfrmMain window;
+        QCOMPARE(Shown(window.CautionCard), shown);
+        QCOMPARE(window.CautionMemo->toPlainText(), QString(caution).replace(u'\r', QString()));
+    }
+
+    void herbListAndTitle() {
+        MainFixture fixture(2, QStringLiteral("delete from recipe_detail where recipe_id = 2;"
+                                              "update recipe_detail set remark = '炙|蜜' "
+                                              "where herb = '甘草';"));
+        TfrmMain window;
+        QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细（3 味）"));
+        QCOMPARE(window.HerbList->Items(),
+                 QStringList({QStringLiteral("桂枝|9g|"), QStringLiteral("芍药|6g|酒炒"),
+                              QStringLiteral("甘草|3g|炙|蜜")}));
+
+        // The second formula has no herb rows; its title counts what was read, not the hit.
+        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
+                          window.ResultList->ItemRect(1).center());
+        QCOMPARE(window.CurrentId(), 2);
+        QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细（0 味）"));
+        QCOMPARE(window.HerbList->Count(), 0);
+    }
+
+    void favouriteCaption() {
+        MainFixture fixture(2, QStringLiteral("insert into favorite(recipe_id, note, created_at) "
+                                              "values(1, '', '2024-01-01 00:00:00');"));
+        TfrmMain window;
+        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
+        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
+                          window.ResultList->ItemRect(1).center());
+        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
+    }
+
+    void emptyDatabaseLeavesThePaneEmpty() {
+        MainFixture fixture(0);
+        TfrmMain window;
+        QCOMPARE(window.ResultLabel->text(), QStringLiteral("共 0 条方剂（显示前 0 条）"));
+        QCOMPARE(window.ResultList->Count(), 0);
+        QCOMPARE(window.CurrentId(), 0);
+        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("请选择左侧方剂"));
+        QVERIFY(!window.CopyButton->isEnabled());
+        QVERIFY(!window.FavoriteButton->isEnabled());
+        QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细"));
+        QVERIFY(!Shown(window.CautionCard));
+    }
+
+    void clicksAndKeysShowTheSelectedHit() {
+        MainFixture fixture(3);
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* viewport = window.ResultList->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, window.ResultList->ItemRect(2).center());
+        QCOMPARE(window.CurrentId(), 3);
+        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂3"));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, window.ResultList->ItemRect(1).center());
+        QCOMPARE(window.CurrentId(), 2);
+        window.ResultList->setFocus();
+        QTest::keyClick(window.ResultList, Qt::Key_Down);
+        QCOMPARE(window.ResultList->ItemIndex(), 2);
+        QCOMPARE(window.CurrentId(), 3);
+        QCOMPARE(fixture.Effects.WaitDepth, 0);
+    }
+
+    void newFormulaIsShownFromTheTop() {
+        MainFixture fixture(2, QStringLiteral("update recipe set caution = '忌';"));
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* bar = window.DetailScroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
+                          window.ResultList->ItemRect(1).center());
+        QCOMPARE(bar->value(), 0);
+    }
+
+    void hoverFollowsThePointerAndIsNotReset() {
+        MainFixture fixture(2);
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* viewport = window.ResultList->viewport();
+        QTest::mouseMove(viewport, window.ResultList->ItemRect(1).center());
+        QTRY_COMPARE(window.HoverItem(), 1);
+        QTest::mouseMove(viewport, window.ResultList->ItemRect(0).center());
+        QTRY_COMPARE(window.HoverItem(), 0);
+        // Below the last item there is none.
+        QTest::mouseMove(viewport, QPoint(20, window.ResultList->ItemRect(1).bottom() + 30));
+        QTRY_COMPARE(window.HoverItem(), -1);
+        QTest::mouseMove(viewport, window.ResultList->ItemRect(1).center());
+        QTRY_COMPARE(window.HoverItem(), 1);
+        // Leaving the list keeps the highlight.
+        QTest::mouseMove(window.DetailNameLabel, QPoint(5, 5));
+        QTest::qWait(20);
+        QCOMPARE(window.HoverItem(), 1);
+    }
+
+    void failingFirstSearchIsReportedAndConstructionCompletes() {
+        MainFixture fixture(2, QStringLiteral("drop table recipe_detail;"));
+        TfrmMain window;
+        QCOMPARE(fixture.Effects.Boxes.size(), 1);
+        QCOMPARE(fixture.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
+        QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")));
+        QVERIFY(fixture.Effects.Boxes[0].Text.contains(QStringLiteral("recipe_detail")));
+        QCOMPARE(fixture.Effects.WaitDepth, 0);
+        QCOMPARE(window.ResultLabel->text(), QStringLiteral("正在载入方剂数据…"));
+        const QStringList logs = QDir(fixture.Dir.LogsPath()).entryList(QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        QFile log(QDir(fixture.Dir.LogsPath()).filePath(logs[0]));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("查询失败：")));
+    }
+
+    void missingStatisticsEndConstruction() {
+        MainFixture fixture(1, QStringLiteral("drop table meta;"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, TfrmMain());
+    }
+
+    void failureAfterAClickIsReportedAndTheWindowGoesOn() {
+        MainFixture fixture(2);
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(fixture.Dir.Exec(QStringLiteral("drop table recipe_detail;")).isEmpty());
+        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
+                          window.ResultList->ItemRect(1).center());
+        QCOMPARE(fixture.Effects.Boxes.size(), 1);
+        QCOMPARE(fixture.Effects.Boxes[0].Caption, QStringLiteral("杏林拾珍"));
+        QVERIFY(fixture.Effects.Boxes[0].Text.endsWith(u'.'));
+        QCOMPARE(fixture.Effects.WaitDepth, 0);
+        // What was written before the failure stays.
+        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂2"));
+        QVERIFY(window.isVisible());
+    }
+
+    void everyControlHasAnAccessibleName() {
+        MainFixture fixture(1);
+        TfrmMain window;
+        const auto controls = window.findChildren<QWidget*>();
+        for (QWidget* control : controls) {
+            if (control->objectName().isEmpty() || control->objectName().startsWith(u'q'))
+                continue; // the toolkit's own parts (viewports, scroll bars)
+            const auto* label = qobject_cast<QLabel*>(control);
+            const bool named =
+                !control->accessibleName().isEmpty() || (label && !label->text().isEmpty());
+            QVERIFY2(named, qPrintable(control->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"
