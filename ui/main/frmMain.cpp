@@ -246,14 +246,6 @@ void TfrmMain::BindEvents() {
     }
 }
 
-void TfrmMain::SetSearchText(const QString& AText) {
-    if (SearchEdit->text() == AText) {
-        SearchEditChange(SearchEdit);
-        return;
-    }
-    SearchEdit->setText(AText); // notifies through textChanged
-}
-
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

@@ -178,9 +178,6 @@ private:
 
     // Binds the controls' notifications to the handlers above, as the layout names them.
     void BindEvents();
-    // Sets the search box's text and always notifies SearchEditChange, also when the text
-    // does not change (emptying an empty box counts as a change).
-    void SetSearchText(const QString& AText);
     // Keeps the outer window (frame included) at least 1024 x 680 once the frame is known.
     void ApplyOuterMinimumSize();
 
