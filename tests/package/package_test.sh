@@ -75,9 +75,11 @@ run_logged "cpack failed" "$work/cpack.log" cpack --config "$build/CPackConfig.c
 shopt -s nullglob
 tarballs=("$work"/pack/lumora-*.tar.gz)
 [[ ${#tarballs[@]} -eq 1 ]] || fail "expected one lumora-*.tar.gz, found: ${tarballs[*]:-none}"
-mkdir "$work/fresh"
-tar -xzf "${tarballs[0]}" -C "$work/fresh"
-tops=("$work"/fresh/*)
+# Where users unpack things: a folder whose name has a space and Chinese characters.
+unpacked="$work/下载 folder"
+mkdir "$unpacked"
+tar -xzf "${tarballs[0]}" -C "$unpacked"
+tops=("$unpacked"/*)
 [[ ${#tops[@]} -eq 1 && -d "${tops[0]}" ]] || fail "the tarball has no single top folder"
 app=${tops[0]}
 for f in Lumora lumora-db; do
