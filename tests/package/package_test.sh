@@ -41,8 +41,6 @@ pixel() { convert "$1" -alpha off -format "%[hex:p{$2,$3}]" info:; }
 # (#D8E2F1) with its teal bar, which shows only when the database gave formulas.
 check_window() {
     local shot=$1 who=$2 size
-    [[ -f "$shot" || ! -f "$src/ui/main/MainLayoutTable.cpp" ]] || fail "$who: no screenshot"
-    [[ -f "$shot" ]] || return 0
     size=$(identify -format '%wx%h' "$shot")
     [[ "$size" == 1264x792 ]] || fail "$who: window is $size, expected 1264x792"
     local -a checks=(
@@ -60,10 +58,6 @@ check_window() {
 screenshot() {
     local shot=$1
     shift
-    if [[ ! -f "$src/ui/main/MainLayoutTable.cpp" ]]; then
-        echo "(the main window is not built yet: its pixels are not checked)"
-        return 0
-    fi
     if ! bash "$src/tools/screenshot.sh" "$shot" "$@"; then
         cat "$shot.log" 2>/dev/null || true
         fail "the window of $* did not show"
