@@ -1,6 +1,7 @@
 #include "ui/main/frmMain.h"
 
 #include "data/TextRules.h"
+#include "ui/donate/DonateLink.h"
 #include "ui/main/Label.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/NumberFormat.h"
@@ -164,6 +165,7 @@ TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
 
     // 7. The donate link of the status bar is added here.
     // (donate link: begin)
+    AddDonateLinkToStatusBar(StatusBar, LinkLabel, UIFontName());
     // (donate link: end)
 
     // 8. and 9. Statistics, then the first search, all before the window is first shown.

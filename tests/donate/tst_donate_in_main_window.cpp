@@ -1,0 +1,72 @@
+#include "DonateFixture.h"
+#include "MainFixture.h"
+#include "ui/donate/DonateForm.h"
+#include "ui/donate/DonateLink.h"
+#include "ui/main/frmMain.h"
+#include "ui/theme/TcmCardPanel.h"
+#include "ui/theme/Theme.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumora;
+using lumora::test::Hex;
+
+class TDonateInMainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linkSitsLeftOfTheWebLinkAtEverySize();
+    void linkOpensTheDialog();
+};
+
+void TDonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
+    test::MainFixture fixture;
+    QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
+    TfrmMain window;
+    auto* link = window.StatusBar->findChild<TDonateLinkLabel*>();
+    QVERIFY(link);
+    QCOMPARE(link->text(), QStringLiteral("♥ 捐赠"));
+    QCOMPARE(Hex(link->palette().color(QPalette::WindowText)), QStringLiteral("#17A693"));
+    QVERIFY(link->font().underline());
+    QCOMPARE(link->font().family(), UIFontName());
+    QCOMPARE(link->font().pixelSize(), 12);
+    QCOMPARE(link->toolTip(), QStringLiteral("欣赏这个工具？请作者喝杯咖啡"));
+
+    window.resize(1264, 792);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int width : {1264, 1600, 1100, 1400}) {
+        window.resize(width, 792);
+        QTRY_COMPARE(window.StatusBar->width(), width);
+        QCOMPARE(window.LinkLabel->x(), width - 240);
+        // The 24-pixel gap to the web link's box stays, and the link stays centred in height.
+        QCOMPARE(link->x() + link->width() + 24, window.LinkLabel->x());
+        QCOMPARE(link->y(), (window.StatusBar->height() - link->height()) / 2);
+        QVERIFY(link->isVisible());
+    }
+}
+
+void TDonateInMainWindowTest::linkOpensTheDialog() {
+    test::MainFixture fixture;
+    QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
+    test::TQrPictureFolder pictures;
+    TfrmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* link = window.StatusBar->findChild<TDonateLinkLabel*>();
+    QVERIFY(link);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            modal->close();
+        }
+    });
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(title, QStringLiteral("捐赠支持"));
+    QCOMPARE(window.StatusBar->findChildren<TDonateForm*>().size(), 0);
+}
+
+QTEST_MAIN(TDonateInMainWindowTest)
+#include "tst_donate_in_main_window.moc"
