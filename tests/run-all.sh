@@ -11,3 +11,4 @@ for preset in test asan; do
     cmake --build --preset "$preset" -j"$jobs"
     ctest --preset "$preset" -j"$jobs"
 done
+bash fuzz/run-smoke.sh

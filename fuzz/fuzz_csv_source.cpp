@@ -1,0 +1,43 @@
+// A user's formula and herb CSV files with arbitrary content. The input is split at its
+// first NUL byte into the formula file and the herb file.
+#include "tools/db/CsvSource.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace lumora::builder;
+
+namespace {
+
+// Records written back by FormatCsvRecord must parse to the same fields.
+void CheckRoundTrip(const std::string& text) {
+    std::string error;
+    const auto records = ParseCsv(text, error);
+    if (!records)
+        return;
+    std::string written;
+    for (const CsvRecord& record : *records)
+        written += FormatCsvRecord(record.Fields);
+    std::string againError;
+    const auto again = ParseCsv(written, againError);
+    if (!again || again->size() != records->size())
+        std::abort();
+    for (std::size_t i = 0; i < records->size(); ++i)
+        if ((*again)[i].Fields != (*records)[i].Fields)
+            std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t cut = input.find('\0');
+    const std::string formulas = input.substr(0, cut);
+    const std::string herbs = cut == std::string::npos ? std::string() : input.substr(cut + 1);
+
+    CheckRoundTrip(formulas);
+    Diagnostics diagnostics;
+    ReadCsvSources(formulas, "formulas.csv", herbs, "herbs.csv", diagnostics);
+    return 0;
+}
