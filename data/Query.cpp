@@ -5,6 +5,8 @@
 #include "data/SqlParams.h"
 #include "data/Statement.h"
 
+#include <limits>
+
 namespace lumora {
 
 namespace {
@@ -139,8 +141,14 @@ qint32 TQuery::FieldAsInteger(int index) const {
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return 0;
-    case QMetaType::LongLong:
-        return qint32(value.toLongLong());
+    case QMetaType::LongLong: {
+        // Cut to 32 bits, 2^32 + 1 would pass for 1 and show another formula in its place.
+        const qint64 number = value.toLongLong();
+        if (number < std::numeric_limits<qint32>::min() ||
+            number > std::numeric_limits<qint32>::max())
+            return 0;
+        return qint32(number);
+    }
     case QMetaType::Double: {
         const double number = value.toDouble();
         if (!(number > -2147483649.0 && number < 2147483648.0)) // NaN fails too

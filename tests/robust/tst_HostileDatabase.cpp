@@ -1,0 +1,399 @@
+#include "DataFixture.h"
+#include "data/Failure.h"
+#include "data/uData.h"
+
+#include <QFile>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace lumora;
+
+namespace {
+
+const TSearchScope AllScopes[] = {ssAll, ssName, ssHerb, ssEffect, ssSource, ssFavorite};
+
+// The statements of the fixture schema with every column left without a type, so that any
+// value fits any column, as a carelessly made database may have it.
+const char* const UntypedSchema = R"(
+create table recipe(id, name, source, effect, ingredients, preparation, usage, caution,
+    initials, search_text);
+create table recipe_detail(id, recipe_id, herb, dose, remark, herb_initials);
+create table favorite(id integer primary key, recipe_id, note text not null, created_at text);
+create table search_history(id integer primary key autoincrement, keyword text,
+    scope integer, hit_count integer, searched_at text);
+create table meta(key text primary key, value);
+)";
+
+// Every operation the window uses, on every scope, with every row read back; what a
+// failure says is returned so that a test can judge it.
+QString ExerciseAll(TdmData& data) {
+    try {
+        for (TSearchScope scope : AllScopes) {
+            for (const QString& keyword : {QString(), QStringLiteral("汤"), QStringLiteral("%")}) {
+                TQuery& hits = data.QuerySearch();
+                data.Search(scope, keyword, 200, hits);
+                for (hits.First(); !hits.Eof(); hits.Next()) {
+                    const qint32 id = hits.FieldAsInteger(QStringLiteral("id"));
+                    for (int i = 0; i < hits.FieldCount(); ++i)
+                        (void)hits.FieldAsString(i);
+                    (void)hits.FieldAsInteger(QStringLiteral("herb_count"));
+                    data.GetRecipe(id, data.QueryRecipe());
+                    data.GetDetails(id, data.QueryDetail());
+                    for (TQuery& q : {std::ref(data.QueryRecipe()), std::ref(data.QueryDetail())})
+                        for (q.First(); !q.Eof(); q.Next())
+                            for (int i = 0; i < q.FieldCount(); ++i)
+                                (void)q.FieldAsString(i);
+                    (void)data.IsFavorite(id);
+                }
+            }
+        }
+        (void)data.RandomRecipeId();
+        (void)data.GetMeta(QStringLiteral("recipe_count"));
+        (void)data.GetMeta(QStringLiteral("detail_count"));
+        data.GetHistory(6, data.QueryHistory());
+    } catch (const Failure& failure) {
+        return failure.Message();
+    }
+    return QString();
+}
+
+QStringList SearchNames(TdmData& data, TSearchScope scope, const QString& keyword) {
+    QStringList names;
+    TQuery& hits = data.QuerySearch();
+    data.Search(scope, keyword, 200, hits);
+    for (hits.First(); !hits.Eof(); hits.Next())
+        names << hits.FieldAsString(QStringLiteral("name"));
+    return names;
+}
+
+} // namespace
+
+class TestHostileDatabase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::FixtureDir> FDir;
+    std::unique_ptr<TdmData> FData;
+
+    void Open(const QString& sql, const char* schema = test::SchemaSql) {
+        FDir = std::make_unique<test::FixtureDir>();
+        QCOMPARE(FDir->Exec(QString::fromUtf8(schema) + sql), QString());
+        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        FData->Connect();
+    }
+
+private slots:
+    void cleanup() {
+        FData.reset();
+        FDir.reset();
+    }
+
+    // Values of the wrong type, NULLs and text that is not UTF-8 read as text or 0.
+    void oddValuesReadWithoutFailure_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("name");     // name of formula 1 as the list shows it
+        QTest::addColumn<int>("herbCount");    // herb_count of formula 1
+        QTest::addColumn<QString>("firstDose"); // dose of its first herb row
+
+        QTest::newRow("integers in text columns")
+            << "insert into recipe values(1, 42, 7, 8, 9, 10, 11, 12, 13, 14);"
+               "insert into recipe_detail values(1, 1, 5, 3.5, 0, 1);"
+            << "42" << 1 << "3.5";
+        QTest::newRow("text in integer columns")
+            << "insert into recipe values('abc', 'x', '', '', '', '', '', '', '', '');"
+               "insert into recipe values(1, '桂枝汤', '', '', '', '', '', '', '', '');"
+               "insert into recipe_detail values('z', 1, '桂枝', '9g', '', '');"
+            << "桂枝汤" << 1 << "9g";
+        QTest::newRow("NULL in every column")
+            << "insert into recipe values(1, null, null, null, null, null, null, null, null,"
+               " null); insert into recipe values(null, null, null, null, null, null, null,"
+               " null, null, null);"
+               "insert into recipe_detail values(null, 1, null, null, null, null);"
+            << "" << 1 << "";
+        QTest::newRow("malformed UTF-8")
+            << "insert into recipe values(1, cast(x'e6a1c2ff41' as text), cast(x'c0af' as"
+               " text), '', cast(x'eda080' as text), '', '', '', '', '');"
+               "insert into recipe_detail values(1, 1, cast(x'80' as text),"
+               " cast(x'e6a1' as text), '', '');"
+            << QString::fromUtf8("\xe6\xa1\xc2\xff\x41") << 1
+            << QString::fromUtf8("\xe6\xa1");
+        QTest::newRow("blobs")
+            << "insert into recipe values(1, x'e6a182e69e9de6b1a4', x'00ff', x'', x'00', x'',"
+               " x'', x'', x'', x'');"
+               "insert into recipe_detail values(1, 1, x'00', x'3967', x'', x'');"
+            << "桂枝汤" << 1 << "9g";
+        QTest::newRow("floats for ids")
+            << "insert into recipe values(1.0, '桂枝汤', '', '', '', '', '', '', '', '');"
+               "insert into recipe_detail values(1, 1.0, '桂枝', '9g', '', '');"
+            << "桂枝汤" << 1 << "9g";
+    }
+    void oddValuesReadWithoutFailure() {
+        QFETCH(QString, rows);
+        QFETCH(QString, name);
+        QFETCH(int, herbCount);
+        QFETCH(QString, firstDose);
+        Open(rows, UntypedSchema);
+        QCOMPARE(ExerciseAll(*FData), QString());
+
+        TQuery& hits = FData->QuerySearch();
+        FData->Search(ssAll, QString(), 200, hits);
+        bool seen = false;
+        for (hits.First(); !hits.Eof(); hits.Next()) {
+            if (hits.FieldAsInteger(QStringLiteral("id")) != 1)
+                continue;
+            seen = true;
+            QCOMPARE(hits.FieldAsString(QStringLiteral("name")), name);
+            QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), herbCount);
+        }
+        QVERIFY(seen);
+        FData->GetDetails(1, FData->QueryDetail());
+        QCOMPARE(FData->QueryDetail().RecordCount(), 1);
+        QCOMPARE(FData->QueryDetail().FieldAsString(QStringLiteral("dose")), firstDose);
+    }
+
+    // An id the 32-bit formula id cannot hold must not pass for another formula's id: 2^32 + 1
+    // cut to 32 bits is 1, which would show and favour formula 1 in its place.
+    void idsAboveThirtyTwoBitsAreNotAliased() {
+        Open(QStringLiteral(
+            "insert into recipe(id, name, search_text) values(1, '桂枝汤', '桂枝汤'),"
+            " (4294967297, '大id汤', '大id汤'), (-4294967295, '负id汤', '负id汤'),"
+            " (9223372036854775807, '最大汤', '最大汤');"
+            "insert into recipe_detail(id, recipe_id, herb) values(1, 1, '桂枝'),"
+            " (4294967298, 4294967297, '麻黄');"));
+        QCOMPARE(ExerciseAll(*FData), QString());
+        TQuery& hits = FData->QuerySearch();
+        FData->Search(ssAll, QString(), 200, hits);
+        QCOMPARE(hits.RecordCount(), 4);
+        for (hits.First(); !hits.Eof(); hits.Next()) {
+            const QString name = hits.FieldAsString(QStringLiteral("name"));
+            const qint32 id = hits.FieldAsInteger(QStringLiteral("id"));
+            QVERIFY2(name == QStringLiteral("桂枝汤") ? id == 1 : id != 1, qPrintable(name));
+        }
+        QCOMPARE(hits.FieldAsString(QStringLiteral("id")), QString()); // past the end
+        FData->Search(ssName, QStringLiteral("大id"), 200, hits);
+        QCOMPARE(hits.FieldAsString(QStringLiteral("id")), QStringLiteral("4294967297"));
+        QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), 1);
+    }
+
+    void hugeCompositionAndManyHerbRows() {
+        const QString composition = QString(10 * 1024 * 1024 / 3, QChar(0x6842)) + "END";
+        Open(QStringLiteral("insert into recipe(id, name, ingredients, search_text) values"
+                            "(1, '大方', '%1', '大方');"
+                            "with recursive n(i) as (select 1 union all select i + 1 from n"
+                            " where i < 10000) insert into recipe_detail(id, recipe_id, herb,"
+                            " dose) select 10001 - i, 1, 'herb' || (10001 - i), i || 'g' from n;")
+                 .arg(composition));
+        FData->GetRecipe(1, FData->QueryRecipe());
+        QCOMPARE(FData->QueryRecipe().FieldAsString(QStringLiteral("ingredients")), composition);
+
+        TQuery& details = FData->QueryDetail();
+        FData->GetDetails(1, details);
+        QCOMPARE(details.RecordCount(), 10000);
+        int expected = 1;
+        for (details.First(); !details.Eof(); details.Next(), ++expected)
+            QCOMPARE(details.FieldAsInteger(QStringLiteral("id")), expected);
+
+        TQuery& hits = FData->QuerySearch();
+        FData->Search(ssHerb, QStringLiteral("END"), 200, hits);
+        QCOMPARE(hits.RecordCount(), 1);
+        QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), 10000);
+    }
+
+    // Names of any script or none: each is found by itself and comes back unchanged.
+    void unusualCharactersInNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("control characters") << QStringLiteral("桂\t枝\x01汤\x1f") << "枝\x01汤";
+        QTest::newRow("right-to-left marks")
+            << QStringLiteral("\u202e汤枝桂\u202c\u200f") << QStringLiteral("\u202e汤");
+        QTest::newRow("emoji") << QStringLiteral("桂枝汤🌿👨‍⚕️") << QStringLiteral("汤🌿");
+        QTest::newRow("combining marks")
+            << QStringLiteral("e\u0301\u0301\u0301汤") << QStringLiteral("\u0301汤");
+        QTest::newRow("zero-width and BOM")
+            << QStringLiteral("桂\ufeff\u200b枝汤") << QStringLiteral("\ufeff\u200b");
+    }
+    void unusualCharactersInNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, keyword);
+        Open(QString());
+        QCOMPARE(FDir->Exec(QStringLiteral(
+                     "insert into recipe(id, name, search_text) values(1, '%1', '%1'),"
+                     " (2, '麻黄汤', '麻黄汤');").arg(name)),
+                 QString());
+        QCOMPARE(SearchNames(*FData, ssName, keyword), QStringList{name});
+        FData->GetRecipe(1, FData->QueryRecipe());
+        QCOMPARE(FData->QueryRecipe().FieldAsString(QStringLiteral("name")), name);
+        QCOMPARE(ExerciseAll(*FData), QString());
+    }
+
+    // A keyword holding half a surrogate pair cannot be valid UTF-8; it must neither fail
+    // nor match everything.
+    void loneSurrogatesInKeywordAndData() {
+        Open(QStringLiteral("insert into recipe(id, name, search_text) values"
+                            "(1, cast(x'eda080e6b1a4' as text), 'x'), (2, '麻黄汤', '麻黄汤');"));
+        for (TSearchScope scope : AllScopes) {
+            const QString lone = QString(QChar(0xD800)) + QStringLiteral("汤");
+            QStringList names;
+            QVERIFY_THROWS_NO_EXCEPTION(names = SearchNames(*FData, scope, lone));
+            QVERIFY(!names.contains(QStringLiteral("麻黄汤")));
+            QVERIFY_THROWS_NO_EXCEPTION(FData->AddHistory(lone, scope, 0));
+        }
+        FData->GetHistory(6, FData->QueryHistory());
+        QCOMPARE(FData->QueryHistory().RecordCount(), 6);
+        QCOMPARE(ExerciseAll(*FData), QString());
+    }
+
+    // A view in place of the formula table reads like the table.
+    void recipeAsAView() {
+        const char* schema = R"(
+create table recipe_data(id integer primary key, name text, source text, effect text,
+    ingredients text, preparation text, usage text, caution text, initials text,
+    search_text text);
+create view recipe as select * from recipe_data;
+create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
+    remark text, herb_initials text);
+create table favorite(id integer primary key, recipe_id integer, note text not null,
+    created_at text);
+create table search_history(id integer primary key autoincrement, keyword text,
+    scope integer, hit_count integer, searched_at text);
+create table meta(key text primary key, value);
+insert into recipe_data(id, name, search_text, initials) values(1, '桂枝汤', '桂枝汤', 'GZT');
+insert into recipe_detail(id, recipe_id, herb) values(1, 1, '桂枝');
+)";
+        Open(QString(), schema);
+        QCOMPARE(ExerciseAll(*FData), QString());
+        QCOMPARE(SearchNames(*FData, ssName, QStringLiteral("gzt")),
+                 QStringList{QStringLiteral("桂枝汤")});
+        QCOMPARE(FData->RandomRecipeId(), 1);
+        FData->ToggleFavorite(1);
+        QVERIFY(FData->IsFavorite(1));
+        QCOMPARE(SearchNames(*FData, ssFavorite, QString()), QStringList{QStringLiteral("桂枝汤")});
+    }
+
+    // A favourite that refers to a view breaks the foreign key: the write fails with the
+    // engine's message and changes nothing.
+    void foreignKeyToAViewFailsClearly() {
+        const char* schema = R"(
+create table recipe_data(id integer primary key, name text, source text, effect text,
+    ingredients text, preparation text, usage text, caution text, initials text,
+    search_text text);
+create view recipe as select * from recipe_data;
+create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
+    remark text, herb_initials text);
+create table favorite(id integer primary key, recipe_id integer references recipe(id),
+    note text not null, created_at text);
+create table search_history(id integer primary key autoincrement, keyword text,
+    scope integer, hit_count integer, searched_at text);
+create table meta(key text primary key, value);
+insert into recipe_data(id, name) values(1, '桂枝汤');
+)";
+        Open(QString(), schema);
+        try {
+            FData->ToggleFavorite(1);
+            QVERIFY(FData->IsFavorite(1)); // an engine that lets it pass must have stored it
+        } catch (const DatabaseError& error) {
+            QVERIFY2(error.Message().contains(QStringLiteral("foreign key")),
+                     qPrintable(error.Message()));
+            QVERIFY(!FData->IsFavorite(1));
+        }
+    }
+
+    // A file cut off inside a page opens, and every read either works or fails with the
+    // engine's message; nothing crashes and nothing is read from beyond the end.
+    void truncatedFile_data() {
+        QTest::addColumn<double>("keep"); // share of the file that is kept
+        QTest::newRow("first page only") << 0.0;
+        QTest::newRow("inside the first page") << 0.001;
+        QTest::newRow("half") << 0.5;
+        QTest::newRow("one byte short") << 1.0;
+    }
+    void truncatedFile() {
+        QFETCH(double, keep);
+        FDir = std::make_unique<test::FixtureDir>();
+        QCOMPARE(FDir->Exec(QString::fromUtf8(test::SchemaSql) + QStringLiteral(
+                     "pragma page_size = 4096;"
+                     "with recursive n(i) as (select 1 union all select i + 1 from n where"
+                     " i < 3000) insert into recipe(id, name, ingredients, search_text)"
+                     " select i, '方' || i, hex(randomblob(40)), '方' || i from n;"
+                     "insert into recipe_detail(recipe_id, herb) select id, '药' from recipe;"
+                     "insert into meta values('recipe_count', '3000');")),
+                 QString());
+        QFile file(FDir->DatabasePath());
+        const qint64 size = file.size();
+        const qint64 cut = keep == 0.0 ? 4096 : keep == 1.0 ? size - 1
+                                                              : qint64(size * keep) / 4096 * 4096 +
+                                                                    1234;
+        QVERIFY(file.resize(qMax<qint64>(cut, 100)));
+
+        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        try {
+            FData->Connect();
+        } catch (const Failure& failure) {
+            QVERIFY(!failure.Message().isEmpty());
+            return;
+        }
+        const QString message = ExerciseAll(*FData);
+        if (!message.isEmpty())
+            QVERIFY2(message.contains(QStringLiteral("malformed")) ||
+                         message.contains(QStringLiteral("disk image")) ||
+                         message.contains(QStringLiteral("no such table")),
+                     qPrintable(message));
+    }
+
+    // Rows still in the write-ahead log are seen, and the program's own writes go there too.
+    void walDatabaseWithSideFiles() {
+        FDir = std::make_unique<test::FixtureDir>();
+        QCOMPARE(FDir->Exec(QString::fromUtf8(test::SchemaSql)), QString());
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(FDir->DatabasePath().toUtf8().constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer,
+                              "pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
+                              "insert into recipe(id, name, search_text) values(1, '桂枝汤',"
+                              " '桂枝汤'); insert into meta values('recipe_count', '1');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFile::exists(FDir->DatabasePath() + "-wal"));
+        QVERIFY(QFile::exists(FDir->DatabasePath() + "-shm"));
+
+        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        FData->Connect();
+        QCOMPARE(SearchNames(*FData, ssAll, QString()), QStringList{QStringLiteral("桂枝汤")});
+        QCOMPARE(FData->GetMeta(QStringLiteral("recipe_count")), QStringLiteral("1"));
+        FData->ToggleFavorite(1);
+        QCOMPARE(ExerciseAll(*FData), QString());
+        FData.reset();
+
+        sqlite3_stmt* statement = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(writer, "select count(*) from favorite", -1, &statement,
+                                    nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(statement, 0), 1);
+        sqlite3_finalize(statement);
+        sqlite3_close(writer);
+    }
+
+    // Statistics come back exactly as stored; how they are shown is the window's affair.
+    void metaValuesKeepTheirText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("spaces") << "' 1234 '" << " 1234 ";
+        QTest::newRow("plus sign") << "'+1234'" << "+1234";
+        QTest::newRow("minus sign") << "'-5'" << "-5";
+        QTest::newRow("thousands separators") << "'1,234'" << "1,234";
+        QTest::newRow("narrow no-break space") << "'1\u202f234'" << "1\u202f234";
+        QTest::newRow("integer") << "1234" << "1234";
+        QTest::newRow("float") << "1234.5" << "1234.5";
+        QTest::newRow("huge integer") << "9223372036854775807" << "9223372036854775807";
+        QTest::newRow("NULL") << "null" << "";
+        QTest::newRow("blob") << "x'313233'" << "123";
+    }
+    void metaValuesKeepTheirText() {
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        Open(QStringLiteral("insert into meta values('recipe_count', %1);").arg(stored));
+        QCOMPARE(FData->GetMeta(QStringLiteral("recipe_count")), read);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostileDatabase)
+#include "tst_HostileDatabase.moc"
