@@ -193,9 +193,14 @@ void TfrmMain::BindEvents() {
                               : findChild<QObject*>(QLatin1String(spec.Name));
         for (const auto& [eventName, handlerName] : ParseEvents(spec.Events)) {
             if (eventName == QLatin1String("OnKeyDown")) {
-                const KeyHandler handler = handlerName == QLatin1String("FormKeyDown")
-                                               ? &TfrmMain::FormKeyDown
-                                               : &TfrmMain::SearchEditKeyDown;
+                const bool form = handlerName == QLatin1String("FormKeyDown");
+                const KeyHandler handler = [this, form](QObject* sender, int& key,
+                                                        Qt::KeyboardModifiers shift) {
+                    if (form)
+                        FormKeyDown(sender, key, shift);
+                    else
+                        SearchEditKeyDown(sender, key, shift);
+                };
                 if (sender == this) {
                     FFormKeyDown = handler;
                     qApp->installEventFilter(this);
@@ -229,7 +234,9 @@ void TfrmMain::BindEvents() {
             if (found == NotifyHandlers().end())
                 throw std::logic_error("unknown handler " + handlerName.toStdString());
             const ClickHandler handler = found->second;
-            auto call = [this, sender, handler] { RunGuarded([&] { (this->*handler)(sender); }); };
+            auto call = [this, sender, handler] {
+                RunGuarded([&] { std::invoke(handler, this, sender); });
+            };
             if (eventName == QLatin1String("OnClick")) {
                 if (auto* button = qobject_cast<TTcmDrawButton*>(sender))
                     connect(button, &TTcmDrawButton::Clicked, this, call);
@@ -262,12 +269,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     int key = keyEvent->key();
     const Qt::KeyboardModifiers shift = keyEvent->modifiers() & ~Qt::KeypadModifier;
     if (FFormKeyDown) {
-        RunGuarded([&] { (this->*FFormKeyDown)(this, key, shift); });
+        RunGuarded([&] { FFormKeyDown(this, key, shift); });
         if (key == 0)
             return true;
     }
     if (const KeyHandler handler = FKeyDownHandlers.value(watched)) {
-        RunGuarded([&] { (this->*handler)(watched, key, shift); });
+        RunGuarded([&] { handler(watched, key, shift); });
         if (key == 0)
             return true;
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QFrame;
@@ -181,8 +182,8 @@ private:
     // Keeps the outer window (frame included) at least 1024 x 680 once the frame is known.
     void ApplyOuterMinimumSize();
 
-    using KeyHandler = void (TfrmMain::*)(QObject*, int&, Qt::KeyboardModifiers);
-    KeyHandler FFormKeyDown = nullptr;
+    using KeyHandler = std::function<void(QObject*, int&, Qt::KeyboardModifiers)>;
+    KeyHandler FFormKeyDown;
     QHash<QObject*, KeyHandler> FKeyDownHandlers;
     QSize FFrameExtra;
 
