@@ -1,7 +1,6 @@
 // Statement text of any shape: quotes left open, nested comments, names in odd scripts.
 #include "data/SqlParams.h"
 
-#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <cstdlib>
@@ -12,15 +11,16 @@ namespace {
 
 void Check(const QString& sql) {
     const QStringList names = ScanParamNames(sql);
-    QSet<QString> seen;
-    for (const QString& name : names) {
-        // Every name is a real marker of the text, reported once whatever its case.
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // Every name is a real marker of the text, reported once whatever its case. The
+        // comparison is the one parameter look-up uses; lower-casing would merge distinct
+        // lone surrogates.
+        const QString& name = names.at(i);
         if (name.isEmpty() || !sql.contains(QLatin1Char(':') + name, Qt::CaseInsensitive))
             std::abort();
-        const QString key = name.toLower();
-        if (seen.contains(key))
-            std::abort();
-        seen.insert(key);
+        for (qsizetype j = 0; j < i; ++j)
+            if (names.at(j).compare(name, Qt::CaseInsensitive) == 0)
+                std::abort();
     }
 }
 
