@@ -1,0 +1,106 @@
+#include "CommandsFixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+namespace lumora {
+
+namespace {
+
+// Four formulas: 1 and 2 share the herb 桂枝, 3 has remarks, 4 has no herb rows.
+const char* const SchemaSql = R"sql(
+create table recipe(id integer primary key, name text, ingredients text, source text,
+    preparation text, effect text, usage text, caution text, initials text, search_text text);
+create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
+    remark text, herb_initials text);
+create table favorite(id integer primary key, recipe_id integer, note text, created_at text);
+create table search_history(id integer primary key autoincrement, keyword text, scope integer,
+    hit_count integer, searched_at text);
+create table meta(key text primary key, value text);
+insert into recipe values
+ (1, '桂枝汤', '桂枝 芍药 甘草', '《伤寒论》', '', '解肌发表，调和营卫', '水煎服', '', 'GZT',
+  '桂枝汤 伤寒论 解肌发表 桂枝 芍药 甘草'),
+ (2, '麻黄汤', '麻黄 桂枝 杏仁 甘草', '《伤寒论》', '麻黄先煎', '发汗解表', '温服', '体虚者慎用', 'MHT',
+  '麻黄汤 伤寒论 发汗解表 麻黄 桂枝 杏仁 甘草'),
+ (3, '大承气汤', '大黄 芒硝', '《伤寒论》', '', '峻下热结', '先煎', '孕妇禁用', 'DCQT',
+  '大承气汤 伤寒论 峻下热结 大黄 芒硝'),
+ (4, '四君子汤', '人参 白术', '《太平惠民和剂局方》', '', '益气健脾', '水煎服', '', 'SJZT',
+  '四君子汤 和剂局方 益气健脾 人参 白术');
+insert into recipe_detail values
+ (1, 1, '桂枝', '9g', '', 'GZ'), (2, 1, '芍药', '9g', '', 'SY'), (3, 1, '甘草', '6g', '炙', 'GC'),
+ (4, 2, '麻黄', '9g', '先煎', 'MH'), (5, 2, '桂枝', '6g', '', 'GZ'),
+ (6, 3, '大黄', '12g', '后下', 'DH'), (7, 3, '芒硝', '9g', '   ', 'MX');
+insert into meta values ('recipe_count', '4'), ('detail_count', '7');
+)sql";
+
+} // namespace
+
+CommandsFixture::CommandsFixture(const QString& setupSql) {
+    if (!FDir.isValid())
+        return;
+    const QByteArray path = QDir(FDir.path()).filePath(QStringLiteral("tcm.sqlite")).toUtf8();
+    if (sqlite3_open(path.constData(), &FSide) != SQLITE_OK)
+        return;
+    if (sqlite3_exec(FSide, SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    if (!setupSql.isEmpty() &&
+        sqlite3_exec(FSide, setupSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    Data = std::make_unique<TdmData>(nullptr, FDir.path());
+    dmData = Data.get();
+    Data->Connect();
+    Form = std::make_unique<TfrmMain>();
+    FOk = true;
+}
+
+CommandsFixture::~CommandsFixture() {
+    Form.reset();
+    Data.reset();
+    dmData = nullptr;
+    if (FSide != nullptr)
+        sqlite3_close(FSide);
+}
+
+void CommandsFixture::Exec(const QString& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(FSide, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        qFatal("fixture SQL failed: %s", qPrintable(message));
+    }
+}
+
+QStringList CommandsFixture::Column(const QString& sql) {
+    QStringList values;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(FSide, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("fixture SQL failed: %s", sqlite3_errmsg(FSide));
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        values << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return values;
+}
+
+QString CommandsFixture::Scalar(const QString& sql) {
+    const QStringList values = Column(sql);
+    return values.isEmpty() ? QString() : values.constFirst();
+}
+
+QString CommandsFixture::TodaysLog() const {
+    QFile file(QDir(FDir.path())
+                   .filePath(QStringLiteral("logs/log_") +
+                             QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                             QStringLiteral(".txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace lumora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/uData.h"
+#include "ui/main/frmMain.h"
+#include "ui/platform/RecordingSideEffects.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+struct sqlite3;
+
+namespace lumora {
+
+// A program folder with a small tcm.sqlite, the data-access object connected to it, the
+// recording side effects and the main window built on top. A second connection lets a
+// test change or inspect the file behind the program's back.
+class CommandsFixture {
+public:
+    // setupSql runs after the standard schema and rows; it may add, change or delete rows.
+    explicit CommandsFixture(const QString& setupSql = QString());
+    ~CommandsFixture();
+    CommandsFixture(const CommandsFixture&) = delete;
+    CommandsFixture& operator=(const CommandsFixture&) = delete;
+
+    bool Ok() const { return FOk; }
+    QString Dir() const { return FDir.path(); }
+
+    void Exec(const QString& sql);      // on the side connection; QFAILs are left to callers
+    QString Scalar(const QString& sql); // first column of the first row, "" when none
+    QStringList Column(const QString& sql);
+    QString TodaysLog() const; // the day's failure log, "" when none
+
+    RecordingSideEffects Effects;
+    std::unique_ptr<TdmData> Data;
+    std::unique_ptr<TfrmMain> Form;
+
+private:
+    QTemporaryDir FDir;
+    sqlite3* FSide = nullptr;
+    bool FOk = false;
+};
+
+} // namespace lumora

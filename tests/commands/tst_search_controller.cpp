@@ -1,0 +1,268 @@
+#include "CommandsFixture.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+// A search rewrites the result caption; a caption the program never writes shows that
+// no search has run since it was put there.
+const QString NoSearchMark = QStringLiteral("·no search·");
+
+void MarkNoSearch(TfrmMain& form) {
+    form.ResultLabel->setText(NoSearchMark);
+}
+bool SearchRan(const TfrmMain& form) {
+    return form.ResultLabel->text() != NoSearchMark;
+}
+
+QList<qint32> HitIds(const TfrmMain& form) {
+    QList<qint32> ids;
+    for (const TResultItem& item : form.Results())
+        ids << item.Id;
+    return ids;
+}
+
+QStringList VisibleHistory(const TfrmMain& form) {
+    QStringList captions;
+    for (TTcmDrawButton* button : form.HistoryButtons()) {
+        if (!button->isHidden())
+            captions << button->Caption();
+    }
+    return captions;
+}
+
+} // namespace
+
+class TestSearchController : public QObject {
+    Q_OBJECT
+private slots:
+    void timerIsRestartableSingleShot();
+    void burstOfKeystrokesRunsOneSearch();
+    void enterSearchesOnceAndRecords_data();
+    void enterSearchesOnceAndRecords();
+    void blankBoxHidesHintUntilSearch();
+    void fullWidthSpacesAreAKeyword();
+    void scopeClickKeepsPendingSearch();
+    void historyStartsEmpty();
+    void sevenIdenticalSearchesFillSixButtons();
+    void historyClickSearchesInCurrentScope();
+    void failedSearchKeepsPreviousHits();
+    void emptyingAnEmptyBoxNotifies();
+};
+
+void TestSearchController::timerIsRestartableSingleShot() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    QTimer& timer = *fx.Form->SearchTimer;
+    QVERIFY(timer.isSingleShot());
+    QCOMPARE(timer.interval(), 320);
+    QVERIFY(!timer.isActive());
+}
+
+void TestSearchController::burstOfKeystrokesRunsOneSearch() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    MarkNoSearch(form);
+
+    // Each keystroke restarts the full delay: 2 x 200 ms exceeds 320 ms without a search.
+    QTest::keyClicks(form.SearchEdit, QStringLiteral("桂"));
+    QVERIFY(form.SearchHint->isHidden());
+    QTest::qWait(200);
+    QTest::keyClicks(form.SearchEdit, QStringLiteral("枝"));
+    QTest::qWait(200);
+    QVERIFY(!SearchRan(form));
+    QVERIFY(form.SearchTimer->isActive());
+
+    QTRY_VERIFY_WITH_TIMEOUT(SearchRan(form), 2000);
+    QVERIFY(!form.SearchTimer->isActive()); // nothing left that could run a second search
+    QCOMPARE(form.ResultLabel->text(), QStringLiteral("找到 2 条匹配结果：「桂枝」"));
+    QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
+    QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
+}
+
+void TestSearchController::enterSearchesOnceAndRecords_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("shift+return") << int(Qt::Key_Return)
+                                  << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("ctrl+alt+return")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestSearchController::enterSearchesOnceAndRecords() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    QSignalSpy returnPressed(form.SearchEdit, &QLineEdit::returnPressed);
+
+    QTest::keyClicks(form.SearchEdit, QStringLiteral(" 麻黄 "));
+    QTest::qWait(100);
+    MarkNoSearch(form);
+    QTest::keyClick(form.SearchEdit, Qt::Key(key), modifiers);
+
+    QVERIFY(SearchRan(form));
+    QVERIFY(!form.SearchTimer->isActive());
+    QCOMPARE(returnPressed.count(), 0); // consumed before the box saw it
+    QCOMPARE(HitIds(form), (QList<qint32>{2}));
+    QCOMPARE(fx.Column("select keyword || '/' || scope || '/' || hit_count from search_history"),
+             QStringList{QStringLiteral("麻黄/0/1")});
+    QCOMPARE(VisibleHistory(form), QStringList{QStringLiteral("麻黄")});
+    QVERIFY(form.HistoryEmptyLabel->isHidden());
+}
+
+void TestSearchController::blankBoxHidesHintUntilSearch() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    QVERIFY(!form.SearchHint->isHidden());
+    QTest::keyClicks(form.SearchEdit, QStringLiteral("   "));
+    QVERIFY(form.SearchHint->isHidden());
+    MarkNoSearch(form);
+    form.SearchButtonClick(form.SearchButton);
+    QVERIFY(SearchRan(form));
+    QVERIFY(!form.SearchHint->isHidden());
+    QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
+    QCOMPARE(form.ResultLabel->text(), QStringLiteral("共 4 条方剂（显示前 4 条）"));
+    QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
+}
+
+void TestSearchController::fullWidthSpacesAreAKeyword() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    form.SearchEdit->setText(QStringLiteral("\u3000\u3000"));
+    form.SearchButtonClick(form.SearchButton);
+    QVERIFY(form.SearchHint->isHidden());
+    QCOMPARE(fx.Scalar("select keyword from search_history"), QStringLiteral("\u3000\u3000"));
+}
+
+void TestSearchController::scopeClickKeepsPendingSearch() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    form.SearchEdit->setText(QStringLiteral("桂枝"));
+    QVERIFY(form.SearchTimer->isActive());
+
+    MarkNoSearch(form);
+    form.NavHerbButton->Click();
+    QVERIFY(SearchRan(form));
+    QCOMPARE(form.CurrentScope(), ssHerb);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(form.NavButtons()[i]->Selected(), i == int(ssHerb));
+    QVERIFY(form.SearchTimer->isActive());
+
+    // The debounced search still comes, in the new scope, and records nothing.
+    MarkNoSearch(form);
+    QTRY_VERIFY_WITH_TIMEOUT(SearchRan(form), 2000);
+    QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
+    QCOMPARE(form.CurrentScope(), ssHerb);
+    QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
+
+    // The scope already selected searches again.
+    MarkNoSearch(form);
+    form.NavHerbButton->Click();
+    QVERIFY(SearchRan(form));
+}
+
+void TestSearchController::historyStartsEmpty() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    QVERIFY(VisibleHistory(*fx.Form).isEmpty());
+    QVERIFY(!fx.Form->HistoryEmptyLabel->isHidden());
+    QCOMPARE(fx.Form->HistoryEmptyLabel->text(), QStringLiteral("暂无搜索记录"));
+}
+
+void TestSearchController::sevenIdenticalSearchesFillSixButtons() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    form.SearchEdit->setText(QStringLiteral("桂枝"));
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(form.SearchEdit, Qt::Key_Return);
+    QCOMPARE(VisibleHistory(form), QStringList(6, QStringLiteral("桂枝")));
+    QVERIFY(form.HistoryEmptyLabel->isHidden());
+    QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("7"));
+}
+
+void TestSearchController::historyClickSearchesInCurrentScope() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    for (const QString& keyword : {QStringLiteral("麻黄"), QStringLiteral("大黄")}) {
+        form.SearchEdit->setText(keyword);
+        form.SearchButtonClick(form.SearchButton);
+    }
+    QCOMPARE(VisibleHistory(form), (QStringList{QStringLiteral("大黄"), QStringLiteral("麻黄")}));
+    form.NavHerbButton->Click();
+
+    MarkNoSearch(form);
+    form.HistoryButton2->Click();
+    QVERIFY(SearchRan(form));
+    QCOMPARE(form.SearchEdit->text(), QStringLiteral("麻黄"));
+    QVERIFY(form.SearchHint->isHidden());
+    QVERIFY(!form.SearchTimer->isActive()); // the click's own search is the only one
+    QCOMPARE(HitIds(form), (QList<qint32>{2}));
+    QCOMPARE(fx.Scalar("select keyword || '/' || scope from search_history order by id desc"),
+             QStringLiteral("麻黄/2"));
+    QCOMPARE(VisibleHistory(form),
+             (QStringList{QStringLiteral("麻黄"), QStringLiteral("大黄"), QStringLiteral("麻黄")}));
+}
+
+void TestSearchController::failedSearchKeepsPreviousHits() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    form.SearchEdit->setText(QStringLiteral("桂枝"));
+    form.SearchButtonClick(form.SearchButton);
+    const QString caption = form.ResultLabel->text();
+    const QList<qint32> hits = HitIds(form);
+    QCOMPARE(fx.TodaysLog(), QString());
+
+    fx.Exec(QStringLiteral("drop table recipe_detail"));
+    int depthDuringBox = -1;
+    fx.Effects.OnBox = [&](const RecordingSideEffects::Box&) {
+        depthDuringBox = fx.Effects.WaitDepth;
+    };
+    form.SearchEdit->setText(QStringLiteral("麻黄"));
+    form.SearchButtonClick(form.SearchButton);
+
+    QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
+    QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
+    QCOMPARE(fx.Effects.Boxes[0].Caption, QStringLiteral("Error"));
+    QVERIFY2(fx.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")),
+             qPrintable(fx.Effects.Boxes[0].Text));
+    QVERIFY(fx.Effects.Boxes[0].Text.contains(QStringLiteral("recipe_detail")));
+    QVERIFY(depthDuringBox > 0); // the cursor comes back only after the box
+    QCOMPARE(fx.Effects.WaitDepth, 0);
+    QCOMPARE(HitIds(form), hits);
+    QCOMPARE(form.ResultLabel->text(), caption);
+    QCOMPARE(fx.TodaysLog().count(QStringLiteral("查询失败：")), 1);
+    QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("1"));
+}
+
+void TestSearchController::emptyingAnEmptyBoxNotifies() {
+    CommandsFixture fx;
+    QVERIFY(fx.Ok());
+    TfrmMain& form = *fx.Form;
+    QVERIFY(form.SearchEdit->text().isEmpty());
+    QVERIFY(!form.SearchTimer->isActive());
+    QTest::keyClick(form.SearchEdit, Qt::Key_Escape);
+    QVERIFY(form.SearchTimer->isActive());
+    QVERIFY(!form.SearchHint->isHidden());
+}
+
+QTEST_MAIN(TestSearchController)
+#include "tst_search_controller.moc"
