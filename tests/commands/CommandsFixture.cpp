@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 #include <sqlite3.h>
 
 namespace lumora {
@@ -88,6 +90,14 @@ QStringList CommandsFixture::Column(const QString& sql) {
 QString CommandsFixture::Scalar(const QString& sql) {
     const QStringList values = Column(sql);
     return values.isEmpty() ? QString() : values.constFirst();
+}
+
+bool CommandsFixture::Focus(QWidget* control) {
+    Form->show();
+    if (!QTest::qWaitForWindowActive(Form.get()))
+        return false;
+    control->setFocus();
+    return QTest::qWaitFor([control] { return control->hasFocus(); });
 }
 
 QString CommandsFixture::TodaysLog() const {

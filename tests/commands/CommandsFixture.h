@@ -30,6 +30,8 @@ public:
     QString Scalar(const QString& sql); // first column of the first row, "" when none
     QStringList Column(const QString& sql);
     QString TodaysLog() const; // the day's failure log, "" when none
+    // Shows the window and gives the control the keyboard focus, as a user's key needs.
+    bool Focus(QWidget* control);
 
     RecordingSideEffects Effects;
     std::unique_ptr<TdmData> Data;

@@ -70,6 +70,7 @@ void TestSearchController::burstOfKeystrokesRunsOneSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
+    QVERIFY(fx.Focus(form.SearchEdit));
     MarkNoSearch(form);
 
     // Each keystroke restarts the full delay: 2 x 200 ms exceeds 320 ms without a search.
@@ -106,6 +107,7 @@ void TestSearchController::enterSearchesOnceAndRecords() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
+    QVERIFY(fx.Focus(form.SearchEdit));
     QSignalSpy returnPressed(form.SearchEdit, &QLineEdit::returnPressed);
 
     QTest::keyClicks(form.SearchEdit, QStringLiteral(" 麻黄 "));
@@ -127,6 +129,7 @@ void TestSearchController::blankBoxHidesHintUntilSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
+    QVERIFY(fx.Focus(form.SearchEdit));
     QVERIFY(!form.SearchHint->isHidden());
     QTest::keyClicks(form.SearchEdit, QStringLiteral("   "));
     QVERIFY(form.SearchHint->isHidden());
@@ -189,6 +192,7 @@ void TestSearchController::sevenIdenticalSearchesFillSixButtons() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
+    QVERIFY(fx.Focus(form.SearchEdit));
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(form.SearchEdit, Qt::Key_Return);
@@ -257,6 +261,7 @@ void TestSearchController::emptyingAnEmptyBoxNotifies() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
+    QVERIFY(fx.Focus(form.SearchEdit));
     QVERIFY(form.SearchEdit->text().isEmpty());
     QVERIFY(!form.SearchTimer->isActive());
     QTest::keyClick(form.SearchEdit, Qt::Key_Escape);

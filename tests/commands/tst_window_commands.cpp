@@ -169,6 +169,7 @@ void TestWindowCommands::resetFromHerbScope() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
+    QVERIFY(fx.Focus(form.SearchEdit));
     form.NavHerbButton->Click();
     form.SearchEdit->setText(QStringLiteral("大黄"));
     QTest::keyClick(form.SearchEdit, Qt::Key_Return);
@@ -191,12 +192,9 @@ void TestWindowCommands::keysFromAMemo() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     TfrmMain& form = *fx.Form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     form.SearchTimer->stop();
-    form.EffectMemo->setFocus();
-    QTRY_VERIFY(form.EffectMemo->hasFocus());
+    QVERIFY(fx.Focus(form.EffectMemo));
     const QString memoText = form.EffectMemo->toPlainText();
 
     QTest::keyClick(form.EffectMemo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
@@ -209,8 +207,7 @@ void TestWindowCommands::keysFromAMemo() {
     QCOMPARE(form.SearchEdit->selectedText(), QStringLiteral("桂枝"));
     QCOMPARE(form.SearchEdit->text(), QStringLiteral("桂枝")); // the key reached no control
 
-    form.EffectMemo->setFocus();
-    QTRY_VERIFY(form.EffectMemo->hasFocus());
+    QVERIFY(fx.Focus(form.EffectMemo));
     QTest::keyClick(form.EffectMemo, Qt::Key_Escape, Qt::ShiftModifier);
     QVERIFY(form.SearchEdit->text().isEmpty());
     QVERIFY(!form.SearchHint->isHidden());
@@ -223,6 +220,7 @@ void TestWindowCommands::keysFromAMemo() {
     form.ResultList->SetItemIndex(2);
     form.ResultClick(form.ResultList);
     QCOMPARE(form.CurrentId(), 3);
+    QVERIFY(fx.Focus(form.SearchEdit));
     QTest::keyClick(form.SearchEdit, Qt::Key_Escape);
     QVERIFY(form.SearchTimer->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(form.CurrentId(), 1, 2000);
