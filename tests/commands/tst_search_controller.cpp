@@ -22,6 +22,12 @@ bool SearchRan(const TfrmMain& form) {
     return form.ResultLabel->text() != NoSearchMark;
 }
 
+// Types text as key presses; QTest::keyClicks knows Latin-1 letters only.
+void Type(QWidget* control, const QString& text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 QList<qint32> HitIds(const TfrmMain& form) {
     QList<qint32> ids;
     for (const TResultItem& item : form.Results())
@@ -74,10 +80,10 @@ void TestSearchController::burstOfKeystrokesRunsOneSearch() {
     MarkNoSearch(form);
 
     // Each keystroke restarts the full delay: 2 x 200 ms exceeds 320 ms without a search.
-    QTest::keyClicks(form.SearchEdit, QStringLiteral("桂"));
+    Type(form.SearchEdit, QStringLiteral("桂"));
     QVERIFY(form.SearchHint->isHidden());
     QTest::qWait(200);
-    QTest::keyClicks(form.SearchEdit, QStringLiteral("枝"));
+    Type(form.SearchEdit, QStringLiteral("枝"));
     QTest::qWait(200);
     QVERIFY(!SearchRan(form));
     QVERIFY(form.SearchTimer->isActive());
@@ -110,7 +116,7 @@ void TestSearchController::enterSearchesOnceAndRecords() {
     QVERIFY(fx.Focus(form.SearchEdit));
     QSignalSpy returnPressed(form.SearchEdit, &QLineEdit::returnPressed);
 
-    QTest::keyClicks(form.SearchEdit, QStringLiteral(" 麻黄 "));
+    Type(form.SearchEdit, QStringLiteral(" 麻黄 "));
     QTest::qWait(100);
     MarkNoSearch(form);
     QTest::keyClick(form.SearchEdit, Qt::Key(key), modifiers);
@@ -131,7 +137,7 @@ void TestSearchController::blankBoxHidesHintUntilSearch() {
     TfrmMain& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
     QVERIFY(!form.SearchHint->isHidden());
-    QTest::keyClicks(form.SearchEdit, QStringLiteral("   "));
+    Type(form.SearchEdit, QStringLiteral("   "));
     QVERIFY(form.SearchHint->isHidden());
     MarkNoSearch(form);
     form.SearchButtonClick(form.SearchButton);
