@@ -372,6 +372,15 @@ void TestWindowCommands::exportToUnwritableTargetLeavesNoFile() {
     }
     QVERIFY(fx.Effects.Boxes.isEmpty()); // no "已导出" after a failure
     QCOMPARE(fx.Effects.WaitDepth, 0);
+
+    // Through the button, the failure reaches the report of failures nobody caught.
+    fx.Form->ExportButton->Click();
+    QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
+    QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
+    QCOMPARE(fx.Effects.Boxes[0].Caption, QStringLiteral("杏林拾珍"));
+    QVERIFY2(fx.Effects.Boxes[0].Text.contains(QStringLiteral("out.csv")),
+             qPrintable(fx.Effects.Boxes[0].Text));
+    QCOMPARE(fx.TodaysLog(), QString());
     QCOMPARE(FilesIn(fx.Dir()), QStringList{QStringLiteral("blocker")});
     QCOMPARE(ReadAll(blocker.fileName()), QByteArray());
 }
