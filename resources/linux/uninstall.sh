@@ -18,7 +18,7 @@ if [ -f "$dir/desktop-files.txt" ]; then
         [ -n "$file" ] || continue
         if [ "${file##*/}" = lumora ]; then
             # Only our own link: someone else's lumora on PATH is not ours to remove.
-            [ -L "$file" ] && [ "$(readlink "$file")" = "$dir/Lumora" ] && rm -f "$file"
+            [ -L "$file" ] && [ "$(readlink -f "$file")" = "$dir/Lumora" ] && rm -f "$file"
         else
             rm -f "$file"
         fi
