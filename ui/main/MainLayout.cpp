@@ -32,22 +32,22 @@ private:
 constexpr int kScrollBarWidth = 17;
 constexpr int kSlimScrollBarWidth = 8;
 
-QFont LayoutFont(const TControlSpec& spec) {
+QFont LayoutFont(const TControlSpec& entry) {
     QFont font;
     font.setFamilies({QStringLiteral("Microsoft YaHei UI")});
-    font.setPixelSize(spec.FontHeight);
-    font.setBold(spec.FontBold);
+    font.setPixelSize(entry.FontHeight);
+    font.setBold(entry.FontBold);
     return font;
 }
 
-void SetColors(QWidget* widget, const TControlSpec& spec, bool fill) {
+void SetColors(QWidget* widget, const TControlSpec& entry, bool fill) {
     QPalette palette = widget->palette();
-    if (spec.Color != clNone) {
-        const QColor background = ToQColor(spec.Color);
+    if (entry.Color != clNone) {
+        const QColor background = ToQColor(entry.Color);
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Base, background);
     }
-    const QColor ink = ToQColor(spec.FontColor);
+    const QColor ink = ToQColor(entry.FontColor);
     palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Text, ink);
     // The raised and sunken edges use the system's highlight and shadow colours.
@@ -55,12 +55,12 @@ void SetColors(QWidget* widget, const TControlSpec& spec, bool fill) {
     palette.setColor(QPalette::Dark, QColor(0xA0, 0xA0, 0xA0));
     palette.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
     widget->setPalette(palette);
-    widget->setAutoFillBackground(fill && spec.Color != clNone);
+    widget->setAutoFillBackground(fill && entry.Color != clNone);
 }
 
-Qt::Alignment LabelAlignment(const TControlSpec& spec) {
-    Qt::Alignment alignment = spec.CenterVertically ? Qt::AlignVCenter : Qt::AlignTop;
-    switch (spec.TextAlign) {
+Qt::Alignment LabelAlignment(const TControlSpec& entry) {
+    Qt::Alignment alignment = entry.CenterVertically ? Qt::AlignVCenter : Qt::AlignTop;
+    switch (entry.TextAlign) {
     case taRightJustify:
         return alignment | Qt::AlignRight;
     case taCenter:
@@ -81,29 +81,29 @@ struct Container {
     int OriginShift = 0; // stored places are relative to the outer frame
 };
 
-QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Container& asContainer) {
-    const QString className = QLatin1String(spec.ClassName);
-    const QSize designed(spec.Bounds.Width, spec.Bounds.Height);
+QWidget* CreateLayoutControl(const TControlSpec& entry, QWidget* parent, Container& asContainer) {
+    const QString className = QLatin1String(entry.ClassName);
+    const QSize designed(entry.Bounds.Width, entry.Bounds.Height);
 
     if (className == QLatin1String("TLabel")) {
         auto* label = new TLabel(parent);
-        label->setText(Text(spec.Caption));
-        label->setAlignment(LabelAlignment(spec));
-        SetColors(label, spec, false);
+        label->setText(Text(entry.Caption));
+        label->setAlignment(LabelAlignment(entry));
+        SetColors(label, entry, false);
         return label;
     }
     if (className == QLatin1String("TEdit")) {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
-        edit->setText(Text(spec.Caption));
-        SetColors(edit, spec, true);
+        edit->setText(Text(entry.Caption));
+        SetColors(edit, entry, true);
         return edit;
     }
     if (className == QLatin1String("TPanel")) {
         auto* panel = new QFrame(parent);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
-        SetColors(panel, spec, true);
+        SetColors(panel, entry, true);
         asContainer = {panel, new TDockLayout(panel, designed), 0};
         return panel;
     }
@@ -123,11 +123,11 @@ QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Containe
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         area->setWidgetResizable(true);
         area->setFocusPolicy(Qt::NoFocus);
-        SetColors(area, spec, true);
+        SetColors(area, entry, true);
         auto* content = new QWidget;
-        content->setObjectName(QLatin1String(spec.Name) + QLatin1String("Content"));
+        content->setObjectName(QLatin1String(entry.Name) + QLatin1String("Content"));
         content->setAutoFillBackground(true);
-        content->setAccessibleName(Text(spec.AccessibleName));
+        content->setAccessibleName(Text(entry.AccessibleName));
         const int frame = area->frameWidth();
         QSize contentSize = designed - QSize(2 * frame, 2 * frame);
         if (!box) // the rows of the history reach down to 202 pixels, plus a gap
@@ -141,9 +141,9 @@ QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Containe
     }
     if (className == QLatin1String("TListBox")) {
         auto* list = new TListBox(parent);
-        list->SetItemHeight(spec.ItemHeight);
+        list->SetItemHeight(entry.ItemHeight);
         list->setVerticalScrollBar(new TFixedScrollBar(kScrollBarWidth, list));
-        SetColors(list, spec, true);
+        SetColors(list, entry, true);
         return list;
     }
     if (className == QLatin1String("TMemo")) {
@@ -156,7 +156,7 @@ QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Containe
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->document()->setDocumentMargin(0);
         memo->setTabChangesFocus(true);
-        SetColors(memo, spec, true);
+        SetColors(memo, entry, true);
         return memo;
     }
     if (className == QLatin1String("TSplitter")) {
@@ -168,30 +168,30 @@ QWidget* CreateLayoutControl(const TControlSpec& spec, QWidget* parent, Containe
     }
     if (className == QLatin1String("TTcmCardPanel")) {
         auto* card = qobject_cast<TTcmCardPanel*>(CreateControl(className, parent));
-        card->SetFillColor(spec.Color);
-        card->SetBorderColor(spec.BorderColor);
-        card->SetRadius(spec.Radius);
-        card->SetBottomLine(spec.BottomLine);
+        card->SetFillColor(entry.Color);
+        card->SetBorderColor(entry.BorderColor);
+        card->SetRadius(entry.Radius);
+        card->SetBottomLine(entry.BottomLine);
         asContainer = {card, new TDockLayout(card, designed), 0};
         return card;
     }
     if (className == QLatin1String("TTcmDrawButton")) {
         auto* button = qobject_cast<TTcmDrawButton*>(CreateControl(className, parent));
-        button->SetCaption(Text(spec.Caption));
-        button->SetNormalColor(spec.NormalColor);
-        button->SetHoverColor(spec.HoverColor);
-        button->SetPressedColor(spec.PressedColor);
+        button->SetCaption(Text(entry.Caption));
+        button->SetNormalColor(entry.NormalColor);
+        button->SetHoverColor(entry.HoverColor);
+        button->SetPressedColor(entry.PressedColor);
         button->SetSelectedColor(MakeColor(0x17, 0xA6, 0x93));
-        button->SetTextColor(spec.TextColor);
+        button->SetTextColor(entry.TextColor);
         button->SetShape(bsRounded);
-        button->SetRadius(spec.Radius);
-        button->SetTextAlign(spec.TextAlign);
+        button->SetRadius(entry.Radius);
+        button->SetTextAlign(entry.TextAlign);
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, ToQColor(spec.FontColor));
+        palette.setColor(QPalette::ButtonText, ToQColor(entry.FontColor));
         button->setPalette(palette);
         return button;
     }
-    throw std::logic_error(std::string("unknown control class ") + spec.ClassName);
+    throw std::logic_error(std::string("unknown control class ") + entry.ClassName);
 }
 
 } // namespace
@@ -214,17 +214,17 @@ TLoadedLayout LoadMainLayout(QWidget* AWindow) {
     QVector<QPair<int, QWidget*>> focusOrder;
     QVector<QWidget*> labels;
 
-    for (const TControlSpec& spec : MainWindowLayout()) {
-        const QString name = QLatin1String(spec.Name);
-        const QString className = QLatin1String(spec.ClassName);
+    for (const TControlSpec& entry : MainWindowLayout()) {
+        const QString name = QLatin1String(entry.Name);
+        const QString className = QLatin1String(entry.ClassName);
 
         if (className == QLatin1String("TfrmMain")) {
             AWindow->setObjectName(name);
-            AWindow->setWindowTitle(Text(spec.Caption));
-            AWindow->setAccessibleName(Text(spec.AccessibleName));
-            AWindow->setFont(LayoutFont(spec));
-            SetColors(AWindow, spec, true);
-            AWindow->resize(spec.Bounds.Width, spec.Bounds.Height);
+            AWindow->setWindowTitle(Text(entry.Caption));
+            AWindow->setAccessibleName(Text(entry.AccessibleName));
+            AWindow->setFont(LayoutFont(entry));
+            SetColors(AWindow, entry, true);
+            AWindow->resize(entry.Bounds.Width, entry.Bounds.Height);
             containers[name] = {AWindow, new TDockLayout(AWindow, MainClientSize), 0};
             loaded.Components.insert(name, AWindow);
             continue;
@@ -233,8 +233,8 @@ TLoadedLayout LoadMainLayout(QWidget* AWindow) {
             auto* timer = new QTimer(AWindow);
             timer->setObjectName(name);
             timer->setSingleShot(true);
-            timer->setInterval(spec.Interval);
-            if (spec.Enabled)
+            timer->setInterval(entry.Interval);
+            if (entry.Enabled)
                 timer->start();
             loaded.Components.insert(name, timer);
             continue;
@@ -246,39 +246,40 @@ TLoadedLayout LoadMainLayout(QWidget* AWindow) {
             continue;
         }
 
-        const auto parentIt = containers.find(QLatin1String(spec.Parent));
+        const auto parentIt = containers.find(QLatin1String(entry.Parent));
         if (parentIt == containers.end())
-            throw std::logic_error(std::string("layout parent not found for ") + spec.Name);
+            throw std::logic_error(std::string("layout parent not found for ") + entry.Name);
         const Container parent = parentIt->second;
 
         Container asContainer;
-        QWidget* control = CreateLayoutControl(spec, parent.Host, asContainer);
+        QWidget* control = CreateLayoutControl(entry, parent.Host, asContainer);
         control->setObjectName(name);
-        control->setFont(LayoutFont(spec));
-        if (spec.HandPointer)
+        control->setFont(LayoutFont(entry));
+        if (entry.HandPointer)
             control->setCursor(Qt::PointingHandCursor);
-        const QString accessible = Text(*spec.AccessibleName ? spec.AccessibleName : spec.Caption);
+        const QString accessible =
+            Text(*entry.AccessibleName ? entry.AccessibleName : entry.Caption);
         if (!accessible.isEmpty())
             control->setAccessibleName(accessible);
-        if (!spec.Enabled)
+        if (!entry.Enabled)
             control->setEnabled(false);
-        if (spec.TabOrder >= 0) {
+        if (entry.TabOrder >= 0) {
             control->setFocusPolicy(Qt::StrongFocus);
-            focusOrder.append({spec.TabOrder, control});
+            focusOrder.append({entry.TabOrder, control});
         } else if (className != QLatin1String("TTcmDrawButton")) {
             control->setFocusPolicy(Qt::NoFocus);
         }
 
         TDockPlacement placement;
-        placement.Align = spec.Align;
+        placement.Align = entry.Align;
         placement.Stored =
-            QRect(spec.Bounds.Left - parent.OriginShift, spec.Bounds.Top - parent.OriginShift,
-                  spec.Bounds.Width, spec.Bounds.Height);
-        placement.Margins = spec.Margins;
-        placement.Anchors = spec.Anchors;
+            QRect(entry.Bounds.Left - parent.OriginShift, entry.Bounds.Top - parent.OriginShift,
+                  entry.Bounds.Width, entry.Bounds.Height);
+        placement.Margins = entry.Margins;
+        placement.Anchors = entry.Anchors;
         control->setGeometry(placement.Stored);
         parent.Layout->AddControl(control, placement);
-        if (!spec.Visible)
+        if (!entry.Visible)
             control->setVisible(false);
 
         if (className == QLatin1String("TLabel"))

@@ -565,9 +565,9 @@ std::span<const TControlSpec> MainWindowLayout() {
 }
 
 const TControlSpec* FindControlSpec(const QString& name) {
-    for (const TControlSpec& spec : kLayout)
-        if (name == QLatin1String(spec.Name))
-            return &spec;
+    for (const TControlSpec& entry : kLayout)
+        if (name == QLatin1String(entry.Name))
+            return &entry;
     return nullptr;
 }
 

@@ -187,11 +187,11 @@ std::array<TTcmDrawButton*, 6> TfrmMain::HistoryButtons() const {
 }
 
 void TfrmMain::BindEvents() {
-    for (const TControlSpec& spec : MainWindowLayout()) {
-        QObject* sender = spec.Name == QLatin1String("frmMain")
+    for (const TControlSpec& entry : MainWindowLayout()) {
+        QObject* sender = entry.Name == QLatin1String("frmMain")
                               ? static_cast<QObject*>(this)
-                              : findChild<QObject*>(QLatin1String(spec.Name));
-        for (const auto& [eventName, handlerName] : ParseEvents(spec.Events)) {
+                              : findChild<QObject*>(QLatin1String(entry.Name));
+        for (const auto& [eventName, handlerName] : ParseEvents(entry.Events)) {
             if (eventName == QLatin1String("OnKeyDown")) {
                 const bool form = handlerName == QLatin1String("FormKeyDown");
                 const KeyHandler handler = [this, form](QObject* sender, int& key,
