@@ -1,0 +1,161 @@
+// Kills a writer process (this executable in writer mode) at random moments while it
+// writes the failure log or an export file, and checks after every kill that the file is
+// either the old one intact or the new one complete.
+#include "data/FailureLog.h"
+#include "ui/main/CsvExport.h"
+#include "ui/main/SafeFileWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <cstdio>
+#include <cstring>
+
+using namespace lumora;
+
+namespace {
+
+const char* const LogMode = "--write-log";
+const char* const CsvMode = "--write-csv";
+
+const QDateTime FixedTime(QDate(2024, 1, 31), QTime(9, 5, 3));
+const QString LogFileName = QStringLiteral("log_20240131.txt");
+
+// Long enough that one write of the file takes several system calls.
+QString LogMessage() {
+    return QStringLiteral("查询失败：database is locked ") + QString(2000, QLatin1Char('x'));
+}
+QString LogLine() {
+    return QStringLiteral("09:05:03  ") + LogMessage();
+}
+
+QByteArray ExportBytes(int hits) {
+    QStringList lines{CsvHeaderLine()};
+    for (int i = 0; i < hits; ++i)
+        lines << CsvHitLine(std::nullopt, i);
+    return CsvFileBytes(lines);
+}
+const QByteArray& SmallExport() {
+    static const QByteArray bytes = ExportBytes(3000);
+    return bytes;
+}
+const QByteArray& LargeExport() {
+    static const QByteArray bytes = ExportBytes(9000);
+    return bytes;
+}
+
+void SignalReady() {
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+}
+
+// Writer modes: loop until killed.
+[[noreturn]] void WriteLogForever(const QString& logsDir) {
+    SignalReady();
+    for (;;)
+        AppendFailureLog(logsDir, LogMessage(), [] { return FixedTime; });
+}
+
+[[noreturn]] void WriteCsvForever(const QString& path) {
+    // The bytes are ready before the first write, so the kills fall inside writes.
+    (void)SmallExport();
+    (void)LargeExport();
+    SignalReady();
+    for (bool large = true;; large = !large)
+        WriteFileReplacing(path, large ? LargeExport() : SmallExport());
+}
+
+} // namespace
+
+class TestNoPartialFiles : public QObject {
+    Q_OBJECT
+
+    quint32 FSeed = 0;
+    QRandomGenerator FRandom;
+
+    // Starts the writer, lets it run a random while, then kills it with SIGKILL.
+    void RunAndKill(const char* mode, const QString& target) {
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), target});
+        QVERIFY(writer.waitForStarted(30000));
+        QVERIFY(writer.waitForReadyRead(60000));
+        QThread::usleep(FRandom.bounded(40000));
+        writer.kill();
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    }
+
+private slots:
+    void initTestCase() {
+        FSeed = qEnvironmentVariableIsSet("LUMORA_SEED")
+                    ? quint32(qEnvironmentVariableIntValue("LUMORA_SEED"))
+                    : QRandomGenerator::system()->generate();
+        FRandom.seed(FSeed);
+        qInfo("seed %u (set LUMORA_SEED to repeat)", FSeed);
+    }
+
+    void failureLogIsNeverTorn() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString logs = dir.filePath(QStringLiteral("logs"));
+        const QString path = logs + QLatin1Char('/') + LogFileName;
+        qsizetype lines = 0;
+        for (int round = 0; round < 30; ++round) {
+            // Starting afresh now and then keeps each rewrite of the file short.
+            if (lines > 200) {
+                QVERIFY(QFile::remove(path));
+                lines = 0;
+            }
+            RunAndKill(LogMode, logs);
+            if (!QFile::exists(path)) {
+                QCOMPARE(lines, 0);
+                continue;
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const LogContent content = DecodeLog(file.readAll());
+            QVERIFY2(content.Decoded, qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY(content.EndsWithBreak);
+            QVERIFY2(content.Lines.size() >= lines, qPrintable(QStringLiteral("round %1").arg(round)));
+            for (const QString& line : content.Lines)
+                QVERIFY2(line == LogLine(), qPrintable(QStringLiteral("round %1").arg(round)));
+            lines = content.Lines.size();
+        }
+        QVERIFY(lines > 0);
+    }
+
+    void exportIsOldOrNewWhole() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("杏林拾珍_20240131_090503.csv"));
+        WriteFileReplacing(path, SmallExport());
+        int large = 0;
+        for (int round = 0; round < 30; ++round) {
+            RunAndKill(CsvMode, path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const bool whole = bytes == SmallExport() || bytes == LargeExport();
+            QVERIFY2(whole, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(
+                                bytes.size())));
+            large += bytes == LargeExport();
+        }
+        qInfo("%d of 30 kills left the new file", large);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], LogMode) == 0)
+        WriteLogForever(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], CsvMode) == 0)
+        WriteCsvForever(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestNoPartialFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_NoPartialFiles.moc"
