@@ -182,6 +182,10 @@ std::vector<Formula> ReadChapterText(const std::string& text, const std::string&
         diagnostics.Errors.push_back(fileName + ": line " + std::to_string(line) +
                                      ": not valid JSON (" + e.what() + ")");
         return {};
+    } catch (const json::exception& e) {
+        // A number beyond what the parser can hold throws out_of_range, not parse_error.
+        diagnostics.Errors.push_back(fileName + ": not valid JSON (" + e.what() + ")");
+        return {};
     }
     std::vector<Formula> formulas = ChapterReader(fileName, diagnostics).Read(root);
     if (malformed) {
