@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses (preset "fuzz") and runs each one briefly from its seed
 # corpus. Any crash, sanitizer report or broken invariant fails the run. The seeds are
-# copied first so that the checked-in corpus stays small.
+# copied first so that the checked-in corpus stays small. The run uses a fixed seed and a
+# fixed number of inputs, so that a CI result can be replayed exactly; long runs with fresh
+# seeds are for a developer's machine (fuzz/README.md).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-seconds=${LUMORA_FUZZ_SECONDS:-20}
+runs=${LUMORA_FUZZ_RUNS:-30000}
+seed=${LUMORA_FUZZ_SEED:-1}
+ceiling=${LUMORA_FUZZ_SECONDS:-60}
 harnesses=(fuzz_failure_log fuzz_sql_params fuzz_search fuzz_json_source fuzz_csv_source)
 
 cmake --preset fuzz
@@ -15,8 +19,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for h in "${harnesses[@]}"; do
     cp -r "fuzz/corpus/$h" "$work/$h"
-    echo "== $h: ${seconds} s"
-    (cd "$work" && "$top/build/fuzz/fuzz/$h" -max_total_time="$seconds" -timeout=10 \
+    echo "== $h: ${runs} runs, seed ${seed}"
+    (cd "$work" && "$top/build/fuzz/fuzz/$h" -runs="$runs" -seed="$seed" -max_total_time="$ceiling" -timeout=10 \
         -print_final_stats=1 "$work/$h" 2>"$work/$h.log") || {
         tail -n 60 "$work/$h.log"
         exit 1
