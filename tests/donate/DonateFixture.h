@@ -2,9 +2,13 @@
 
 #include "ui/donate/PngResource.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 
 namespace lumora::test {
 
@@ -38,6 +42,25 @@ private:
 
 inline QString Hex(const QColor& color) {
     return color.name(QColor::HexRgb).toUpper();
+}
+
+// Runs `inspect` on the modal window `open` shows, then closes it whatever happened, so no
+// test ever waits on a modal loop. Returns whether a modal window appeared at all.
+inline bool WithModalWindow(const std::function<void()>& open,
+                            const std::function<void(QWidget* modal)>& inspect) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen = true;
+        inspect(modal);
+        if (modal->isVisible())
+            modal->close();
+    });
+    open();
+    QCoreApplication::processEvents();
+    return seen;
 }
 
 } // namespace lumora::test

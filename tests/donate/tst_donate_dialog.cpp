@@ -15,6 +15,7 @@
 
 using namespace lumora;
 using lumora::test::Hex;
+using lumora::test::WithModalWindow;
 
 Q_DECLARE_METATYPE(lumora::TCardKind)
 
@@ -32,25 +33,6 @@ void MoveMouse(QWidget* widget, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
-}
-
-// Runs `inspect` on the modal window a click opens, then closes it whatever happened, so no
-// test ever waits on a modal loop. Returns whether a modal window appeared at all.
-bool WithModalWindow(const std::function<void()>& open,
-                     const std::function<void(QWidget* modal)>& inspect) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        seen = true;
-        inspect(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-    open();
-    QCoreApplication::processEvents();
-    return seen;
 }
 
 } // namespace

@@ -13,27 +13,9 @@
 
 using namespace lumora;
 using lumora::test::Hex;
+using lumora::test::WithModalWindow;
 
 namespace {
-
-// Runs `inspect` on the modal window `open` shows, then closes it, so no test waits on a
-// modal loop. Returns whether a modal window appeared.
-bool WithModalWindow(const std::function<void()>& open,
-                     const std::function<void(QWidget* modal)>& inspect) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        seen = true;
-        inspect(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-    open();
-    QCoreApplication::processEvents();
-    return seen;
-}
 
 // A status bar as the main window lays it out: 30 pixels high, the web-page link at its right.
 struct TStatusBar {
