@@ -14,10 +14,7 @@ namespace {
 void CheckRoundTrip(const std::string& text) {
     std::string error;
     const auto records = ParseCsv(text, error);
-    // A byte-order mark opening the first field reads back as the file's own mark; the
-    // writer only ever starts a file with its header, so that case is left out.
-    if (!records || (!records->empty() && !records->front().Fields.empty() &&
-                     records->front().Fields.front().rfind("\xEF\xBB\xBF", 0) == 0))
+    if (!records)
         return;
     // A record of one empty field is written as an empty line, which reads as no record;
     // the files the builder writes have several columns, so such records are left out.
@@ -29,6 +26,12 @@ void CheckRoundTrip(const std::string& text) {
         kept.push_back(record.Fields);
         written += FormatCsvRecord(record.Fields);
     }
+    // A byte-order mark opening the first written field reads back as the file's own mark,
+    // even when empty records came before it in the input; the writer only ever starts a
+    // file with its header, so that case is left out.
+    if (!kept.empty() && !kept.front().empty() &&
+        kept.front().front().rfind("\xEF\xBB\xBF", 0) == 0)
+        return;
     std::string againError;
     const auto again = ParseCsv(written, againError);
     if (!again || again->size() != kept.size())
