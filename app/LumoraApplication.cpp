@@ -8,6 +8,9 @@ TLumoraApplication::TLumoraApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(ApplicationTitle());
     // No display name: Qt would append it to every window caption ("Error — 杏林拾珍"),
     // and each caption must read exactly as the window sets it.
+#ifdef LUMORA_APP_ID
+    setDesktopFileName(QStringLiteral(LUMORA_APP_ID));
+#endif
 }
 
 bool TLumoraApplication::notify(QObject* receiver, QEvent* event) {

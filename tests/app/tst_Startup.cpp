@@ -41,6 +41,11 @@ private slots:
         QCOMPARE(QApplication::applicationName(), QStringLiteral("杏林拾珍"));
     }
 
+    // Wayland matches a window to its desktop entry (icon, name in the dock) by this id.
+    void namesItsDesktopEntry() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(LUMORA_APP_ID));
+    }
+
     void missingDatabaseIsLoggedAndShown() {
         test::FixtureDir dir;
         RecordingSideEffects effects;
