@@ -1,4 +1,4 @@
-#include "DataFixture.h"
+#include "HostileFiles.h"
 #include "data/Failure.h"
 #include "data/uData.h"
 
@@ -11,18 +11,6 @@ using namespace lumora;
 namespace {
 
 const TSearchScope AllScopes[] = {ssAll, ssName, ssHerb, ssEffect, ssSource, ssFavorite};
-
-// The statements of the fixture schema with every column left without a type, so that any
-// value fits any column, as a carelessly made database may have it.
-const char* const UntypedSchema = R"(
-create table recipe(id, name, source, effect, ingredients, preparation, usage, caution,
-    initials, search_text);
-create table recipe_detail(id, recipe_id, herb, dose, remark, herb_initials);
-create table favorite(id integer primary key, recipe_id, note text not null, created_at text);
-create table search_history(id integer primary key autoincrement, keyword text,
-    scope integer, hit_count integer, searched_at text);
-create table meta(key text primary key, value);
-)";
 
 // Every operation the window uses, on every scope, with every row read back; what a
 // failure says is returned so that a test can judge it.
@@ -71,13 +59,16 @@ QStringList SearchNames(TdmData& data, TSearchScope scope, const QString& keywor
 class TestHostileDatabase : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::FixtureDir> FDir;
+    std::unique_ptr<test::HostileDir> FDir;
     std::unique_ptr<TdmData> FData;
 
-    void Open(const QString& sql, const char* schema = test::SchemaSql) {
-        FDir = std::make_unique<test::FixtureDir>();
-        QCOMPARE(FDir->Exec(QString::fromUtf8(schema) + sql), QString());
+    void Make(const test::HostileMaker& make) {
+        FDir = std::make_unique<test::HostileDir>();
+        QCOMPARE(make(*FDir), QString());
         FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+    }
+    void Open(const QString& sql, const char* schema = test::SchemaSql) {
+        Make(test::FromSql(schema, sql));
         FData->Connect();
     }
 
@@ -90,48 +81,29 @@ private slots:
     // Values of the wrong type, NULLs and text that is not UTF-8 read as text or 0.
     void oddValuesReadWithoutFailure_data() {
         QTest::addColumn<QString>("rows");
-        QTest::addColumn<QString>("name");     // name of formula 1 as the list shows it
-        QTest::addColumn<int>("herbCount");    // herb_count of formula 1
+        QTest::addColumn<QString>("name");      // name of formula 1 as the list shows it
+        QTest::addColumn<int>("herbCount");     // herb_count of formula 1
         QTest::addColumn<QString>("firstDose"); // dose of its first herb row
 
         QTest::newRow("integers in text columns")
-            << "insert into recipe values(1, 42, 7, 8, 9, 10, 11, 12, 13, 14);"
-               "insert into recipe_detail values(1, 1, 5, 3.5, 0, 1);"
-            << "42" << 1 << "3.5";
+            << QString::fromUtf8(test::IntegersInTextColumns) << "42" << 1 << "3.5";
         QTest::newRow("text in integer columns")
-            << "insert into recipe values('abc', 'x', '', '', '', '', '', '', '', '');"
-               "insert into recipe values(1, '桂枝汤', '', '', '', '', '', '', '', '');"
-               "insert into recipe_detail values('z', 1, '桂枝', '9g', '', '');"
-            << "桂枝汤" << 1 << "9g";
+            << QString::fromUtf8(test::TextInIntegerColumns) << "桂枝汤" << 1 << "9g";
         QTest::newRow("NULL in every column")
-            << "insert into recipe values(1, null, null, null, null, null, null, null, null,"
-               " null); insert into recipe values(null, null, null, null, null, null, null,"
-               " null, null, null);"
-               "insert into recipe_detail values(null, 1, null, null, null, null);"
-            << "" << 1 << "";
+            << QString::fromUtf8(test::NullInEveryColumn) << "" << 1 << "";
         QTest::newRow("malformed UTF-8")
-            << "insert into recipe values(1, cast(x'e6a1c2ff41' as text), cast(x'c0af' as"
-               " text), '', cast(x'eda080' as text), '', '', '', '', '');"
-               "insert into recipe_detail values(1, 1, cast(x'80' as text),"
-               " cast(x'e6a1' as text), '', '');"
-            << QString::fromUtf8("\xe6\xa1\xc2\xff\x41") << 1
-            << QString::fromUtf8("\xe6\xa1");
-        QTest::newRow("blobs")
-            << "insert into recipe values(1, x'e6a182e69e9de6b1a4', x'00ff', x'', x'00', x'',"
-               " x'', x'', x'', x'');"
-               "insert into recipe_detail values(1, 1, x'00', x'3967', x'', x'');"
-            << "桂枝汤" << 1 << "9g";
+            << QString::fromUtf8(test::MalformedUtf8) << QString::fromUtf8("\xe6\xa1\xc2\xff\x41")
+            << 1 << QString::fromUtf8("\xe6\xa1");
+        QTest::newRow("blobs") << QString::fromUtf8(test::BlobValues) << "桂枝汤" << 1 << "9g";
         QTest::newRow("floats for ids")
-            << "insert into recipe values(1.0, '桂枝汤', '', '', '', '', '', '', '', '');"
-               "insert into recipe_detail values(1, 1.0, '桂枝', '9g', '', '');"
-            << "桂枝汤" << 1 << "9g";
+            << QString::fromUtf8(test::FloatIds) << "桂枝汤" << 1 << "9g";
     }
     void oddValuesReadWithoutFailure() {
         QFETCH(QString, rows);
         QFETCH(QString, name);
         QFETCH(int, herbCount);
         QFETCH(QString, firstDose);
-        Open(rows, UntypedSchema);
+        Open(rows, test::UntypedSchema);
         QCOMPARE(ExerciseAll(*FData), QString());
 
         TQuery& hits = FData->QuerySearch();
@@ -153,12 +125,7 @@ private slots:
     // An id the 32-bit formula id cannot hold must not pass for another formula's id: 2^32 + 1
     // cut to 32 bits is 1, which would show and favour formula 1 in its place.
     void idsAboveThirtyTwoBitsAreNotAliased() {
-        Open(QStringLiteral(
-            "insert into recipe(id, name, search_text) values(1, '桂枝汤', '桂枝汤'),"
-            " (4294967297, '大id汤', '大id汤'), (-4294967295, '负id汤', '负id汤'),"
-            " (9223372036854775807, '最大汤', '最大汤');"
-            "insert into recipe_detail(id, recipe_id, herb) values(1, 1, '桂枝'),"
-            " (4294967298, 4294967297, '麻黄');"));
+        Open(test::BigIdRows());
         QCOMPARE(ExerciseAll(*FData), QString());
         TQuery& hits = FData->QuerySearch();
         FData->Search(ssAll, QString(), 200, hits);
@@ -175,13 +142,8 @@ private slots:
     }
 
     void hugeCompositionAndManyHerbRows() {
-        const QString composition = QString(10 * 1024 * 1024 / 3, QChar(0x6842)) + "END";
-        Open(QStringLiteral("insert into recipe(id, name, ingredients, search_text) values"
-                            "(1, '大方', '%1', '大方');"
-                            "with recursive n(i) as (select 1 union all select i + 1 from n"
-                            " where i < 10000) insert into recipe_detail(id, recipe_id, herb,"
-                            " dose) select 10001 - i, 1, 'herb' || (10001 - i), i || 'g' from n;")
-                 .arg(composition));
+        const QString composition = test::HugeComposition();
+        Open(test::HugeFormulaRows(composition));
         FData->GetRecipe(1, FData->QueryRecipe());
         QCOMPARE(FData->QueryRecipe().FieldAsString(QStringLiteral("ingredients")), composition);
 
@@ -205,7 +167,8 @@ private slots:
         QTest::newRow("control characters") << QStringLiteral("桂\t枝\x01汤\x1f") << "枝\x01汤";
         QTest::newRow("right-to-left marks")
             << QStringLiteral("\u202e汤枝桂\u202c\u200f") << QStringLiteral("\u202e汤");
-        QTest::newRow("emoji") << QStringLiteral("桂枝汤🌿👨‍⚕️") << QStringLiteral("汤🌿");
+        QTest::newRow("emoji") << QStringLiteral("桂枝汤🌿👨‍⚕️")
+                               << QStringLiteral("汤🌿");
         QTest::newRow("combining marks")
             << QStringLiteral("e\u0301\u0301\u0301汤") << QStringLiteral("\u0301汤");
         QTest::newRow("zero-width and BOM")
@@ -214,11 +177,7 @@ private slots:
     void unusualCharactersInNames() {
         QFETCH(QString, name);
         QFETCH(QString, keyword);
-        Open(QString());
-        QCOMPARE(FDir->Exec(QStringLiteral(
-                     "insert into recipe(id, name, search_text) values(1, '%1', '%1'),"
-                     " (2, '麻黄汤', '麻黄汤');").arg(name)),
-                 QString());
+        Open(test::NamedFormulaRows(name));
         QCOMPARE(SearchNames(*FData, ssName, keyword), QStringList{name});
         FData->GetRecipe(1, FData->QueryRecipe());
         QCOMPARE(FData->QueryRecipe().FieldAsString(QStringLiteral("name")), name);
@@ -228,8 +187,7 @@ private slots:
     // A keyword holding half a surrogate pair cannot be valid UTF-8; it must neither fail
     // nor match everything.
     void loneSurrogatesInKeywordAndData() {
-        Open(QStringLiteral("insert into recipe(id, name, search_text) values"
-                            "(1, cast(x'eda080e6b1a4' as text), 'x'), (2, '麻黄汤', '麻黄汤');"));
+        Open(QString::fromUtf8(test::LoneSurrogateRows));
         for (TSearchScope scope : AllScopes) {
             const QString lone = QString(QChar(0xD800)) + QStringLiteral("汤");
             QStringList names;
@@ -244,22 +202,7 @@ private slots:
 
     // A view in place of the formula table reads like the table.
     void recipeAsAView() {
-        const char* schema = R"(
-create table recipe_data(id integer primary key, name text, source text, effect text,
-    ingredients text, preparation text, usage text, caution text, initials text,
-    search_text text);
-create view recipe as select * from recipe_data;
-create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
-    remark text, herb_initials text);
-create table favorite(id integer primary key, recipe_id integer, note text not null,
-    created_at text);
-create table search_history(id integer primary key autoincrement, keyword text,
-    scope integer, hit_count integer, searched_at text);
-create table meta(key text primary key, value);
-insert into recipe_data(id, name, search_text, initials) values(1, '桂枝汤', '桂枝汤', 'GZT');
-insert into recipe_detail(id, recipe_id, herb) values(1, 1, '桂枝');
-)";
-        Open(QString(), schema);
+        Open(QString(), test::RecipeViewSchema);
         QCOMPARE(ExerciseAll(*FData), QString());
         QCOMPARE(SearchNames(*FData, ssName, QStringLiteral("gzt")),
                  QStringList{QStringLiteral("桂枝汤")});
@@ -272,21 +215,7 @@ insert into recipe_detail(id, recipe_id, herb) values(1, 1, '桂枝');
     // A favourite that refers to a view breaks the foreign key: the write fails with the
     // engine's message and changes nothing.
     void foreignKeyToAViewFailsClearly() {
-        const char* schema = R"(
-create table recipe_data(id integer primary key, name text, source text, effect text,
-    ingredients text, preparation text, usage text, caution text, initials text,
-    search_text text);
-create view recipe as select * from recipe_data;
-create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
-    remark text, herb_initials text);
-create table favorite(id integer primary key, recipe_id integer references recipe(id),
-    note text not null, created_at text);
-create table search_history(id integer primary key autoincrement, keyword text,
-    scope integer, hit_count integer, searched_at text);
-create table meta(key text primary key, value);
-insert into recipe_data(id, name) values(1, '桂枝汤');
-)";
-        Open(QString(), schema);
+        Open(QString(), test::RecipeViewForeignKeySchema);
         try {
             FData->ToggleFavorite(1);
             QVERIFY(FData->IsFavorite(1)); // an engine that lets it pass must have stored it
@@ -308,23 +237,7 @@ insert into recipe_data(id, name) values(1, '桂枝汤');
     }
     void truncatedFile() {
         QFETCH(double, keep);
-        FDir = std::make_unique<test::FixtureDir>();
-        QCOMPARE(FDir->Exec(QString::fromUtf8(test::SchemaSql) + QStringLiteral(
-                     "pragma page_size = 4096;"
-                     "with recursive n(i) as (select 1 union all select i + 1 from n where"
-                     " i < 3000) insert into recipe(id, name, ingredients, search_text)"
-                     " select i, '方' || i, hex(randomblob(40)), '方' || i from n;"
-                     "insert into recipe_detail(recipe_id, herb) select id, '药' from recipe;"
-                     "insert into meta values('recipe_count', '3000');")),
-                 QString());
-        QFile file(FDir->DatabasePath());
-        const qint64 size = file.size();
-        const qint64 cut = keep == 0.0 ? 4096 : keep == 1.0 ? size - 1
-                                                              : qint64(size * keep) / 4096 * 4096 +
-                                                                    1234;
-        QVERIFY(file.resize(qMax<qint64>(cut, 100)));
-
-        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        Make(test::Truncated(keep));
         try {
             FData->Connect();
         } catch (const Failure& failure) {
@@ -341,20 +254,8 @@ insert into recipe_data(id, name) values(1, '桂枝汤');
 
     // Rows still in the write-ahead log are seen, and the program's own writes go there too.
     void walDatabaseWithSideFiles() {
-        FDir = std::make_unique<test::FixtureDir>();
-        QCOMPARE(FDir->Exec(QString::fromUtf8(test::SchemaSql)), QString());
-        sqlite3* writer = nullptr;
-        QCOMPARE(sqlite3_open(FDir->DatabasePath().toUtf8().constData(), &writer), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(writer,
-                              "pragma journal_mode = wal; pragma wal_autocheckpoint = 0;"
-                              "insert into recipe(id, name, search_text) values(1, '桂枝汤',"
-                              " '桂枝汤'); insert into meta values('recipe_count', '1');",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        QVERIFY(QFile::exists(FDir->DatabasePath() + "-wal"));
-        QVERIFY(QFile::exists(FDir->DatabasePath() + "-shm"));
-
-        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        Make(test::WalWithSideFiles());
+        sqlite3* writer = FDir->Writer;
         FData->Connect();
         QCOMPARE(SearchNames(*FData, ssAll, QString()), QStringList{QStringLiteral("桂枝汤")});
         QCOMPARE(FData->GetMeta(QStringLiteral("recipe_count")), QStringLiteral("1"));
@@ -363,29 +264,38 @@ insert into recipe_data(id, name) values(1, '桂枝汤');
         FData.reset();
 
         sqlite3_stmt* statement = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(writer, "select count(*) from favorite", -1, &statement,
-                                    nullptr),
-                 SQLITE_OK);
+        QCOMPARE(
+            sqlite3_prepare_v2(writer, "select count(*) from favorite", -1, &statement, nullptr),
+            SQLITE_OK);
         QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
         QCOMPARE(sqlite3_column_int(statement, 0), 1);
         sqlite3_finalize(statement);
-        sqlite3_close(writer);
     }
 
     // Statistics come back exactly as stored; how they are shown is the window's affair.
     void metaValuesKeepTheirText_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("read");
-        QTest::newRow("spaces") << "' 1234 '" << " 1234 ";
-        QTest::newRow("plus sign") << "'+1234'" << "+1234";
-        QTest::newRow("minus sign") << "'-5'" << "-5";
-        QTest::newRow("thousands separators") << "'1,234'" << "1,234";
-        QTest::newRow("narrow no-break space") << "'1\u202f234'" << "1\u202f234";
-        QTest::newRow("integer") << "1234" << "1234";
-        QTest::newRow("float") << "1234.5" << "1234.5";
-        QTest::newRow("huge integer") << "9223372036854775807" << "9223372036854775807";
-        QTest::newRow("NULL") << "null" << "";
-        QTest::newRow("blob") << "x'313233'" << "123";
+        QTest::newRow("spaces") << "' 1234 '"
+                                << " 1234 ";
+        QTest::newRow("plus sign") << "'+1234'"
+                                   << "+1234";
+        QTest::newRow("minus sign") << "'-5'"
+                                    << "-5";
+        QTest::newRow("thousands separators") << "'1,234'"
+                                              << "1,234";
+        QTest::newRow("narrow no-break space") << "'1\u202f234'"
+                                               << "1\u202f234";
+        QTest::newRow("integer") << "1234"
+                                 << "1234";
+        QTest::newRow("float") << "1234.5"
+                               << "1234.5";
+        QTest::newRow("huge integer") << "9223372036854775807"
+                                      << "9223372036854775807";
+        QTest::newRow("NULL") << "null"
+                              << "";
+        QTest::newRow("blob") << "x'313233'"
+                              << "123";
     }
     void metaValuesKeepTheirText() {
         QFETCH(QString, stored);

@@ -142,6 +142,8 @@ void TestDrawTextInRect::tooWideLineEndsInEllipsis() {
     QVERIFY(expected.size() > 5);
     // Drawn, the cut line is exactly the shortened text with three dots at its right end.
     QCOMPARE(Draw(text, format), Draw(expected, format));
+    // However long the line goes on, only its start decides what is drawn.
+    QCOMPARE(Draw(text + QString(1 << 20, u'方'), format), Draw(expected, format));
     const QRect box = InkBounds(Draw(text, format), FBack.rgb());
     QVERIFY(box.width() <= FRect.width());
     QVERIFY(box.width() > FRect.width() - fm.horizontalAdvance(QStringLiteral("W...")));

@@ -72,11 +72,18 @@ qsizetype GraphemeLengthAt(const QString& text, qsizetype pos) {
 // Cuts a too-wide line at a character boundary so that it ends in three dots and fits;
 // when not even the dots fit, they are drawn and clipped.
 void ApplyEndEllipsis(TextLine& line, const QFontMetrics& metrics, int width) {
-    if (metrics.horizontalAdvance(line.Text) <= width) {
+    // Measuring costs time in the length of the text, and a line may hold megabytes of which
+    // a few dozen characters show: only a prefix already too wide for the rectangle is
+    // looked at, found by doubling its length.
+    qsizetype probe = 256;
+    while (probe < line.Text.size() && metrics.horizontalAdvance(line.Text.left(probe)) <= width) {
+        probe *= 2;
+    }
+    if (probe >= line.Text.size() && metrics.horizontalAdvance(line.Text) <= width) {
         return;
     }
     const QString dots = QStringLiteral("...");
-    const QList<qsizetype> boundaries = GraphemeBoundaries(line.Text);
+    const QList<qsizetype> boundaries = GraphemeBoundaries(line.Text.left(probe));
     // Widths grow with the prefix, so the longest prefix that fits is found by bisection.
     qsizetype lo = 0, hi = boundaries.size() - 1, best = 0;
     while (lo <= hi) {
