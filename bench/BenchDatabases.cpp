@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
+#include <string>
 
 namespace lumora::bench {
 
@@ -27,6 +28,16 @@ QString DatabaseFolder(std::size_t formulas) {
                  "insert into favorite(recipe_id, note, created_at) select id, '', "
                  "'2026-01-01 00:00:00' from recipe where id % 50 = 0",
                  nullptr, nullptr, nullptr);
+    // Herb rows up to 50 for one formula; the synthetic ones have 4 to 14.
+    const std::string longList =
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
+        "insert into recipe_detail(recipe_id, herb, dose, remark, herb_initials) "
+        "select " +
+        std::to_string(LongFormulaId(formulas)) +
+        ", '药材' || i, (i % 30 + 3) || 'g', case when i % 3 = 0 then '先煎' else '' end, "
+        "'YC' from n where i > (select count(1) from recipe_detail where recipe_id = " +
+        std::to_string(LongFormulaId(formulas)) + ")";
+    sqlite3_exec(db, longList.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     built.emplace(formulas, folder);
     return folder;

@@ -1,6 +1,8 @@
 // Runs the benchmarks and then prints, per search, the median of the wrapper, the median of
-// the bare statement and their ratio.
-#include <QCoreApplication>
+// the bare statement and their ratio, and what the window adds to the database's time.
+#include "bench/ProcessBench.h"
+
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -16,8 +18,10 @@ public:
                 continue;
             // With repetitions the median row counts; without, the single run does.
             const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate || !FMedians.contains(name))
+            if (run.run_type == Run::RT_Aggregate || !FMedians.contains(name)) {
                 FMedians[name] = run.GetAdjustedRealTime();
+                FCpuMedians[name] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -35,20 +39,47 @@ public:
         }
     }
 
+    // Window/Search/X is the timer's firing to the painted window; Search/X the database's
+    // own time of the same search.
+    void PrintWindowShare() const {
+        std::printf("\n%-28s %10s %10s %10s %10s %10s %10s\n", "window (median, ms)", "win wall",
+                    "db wall", "added", "win cpu", "db cpu", "added");
+        for (const auto& [name, window] : FMedians) {
+            if (name.rfind("Window/Search/", 0) != 0)
+                continue;
+            const std::string search = name.substr(7);
+            const auto db = FMedians.find(search);
+            if (db == FMedians.end())
+                continue;
+            const double windowCpu = FCpuMedians.at(name);
+            const double dbCpu = FCpuMedians.at(search);
+            std::printf("%-28s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n",
+                        search.substr(7).c_str(), window, db->second, window - db->second,
+                        windowCpu, dbCpu, windowCpu - dbCpu);
+        }
+    }
+
 private:
     std::map<std::string, double> FMedians;
+    std::map<std::string, double> FCpuMedians;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv); // TdmData looks for its folder through the application
+    if (const int child = lumora::bench::RunWindowChild(argc, argv); child >= 0)
+        return child;
+    // The window benchmarks paint offscreen, whatever display there is.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // TdmData looks for its folder through the application
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    reporter.PrintWindowShare();
     benchmark::Shutdown();
     return 0;
 }

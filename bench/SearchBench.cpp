@@ -12,18 +12,6 @@ namespace lumora::bench {
 
 namespace {
 
-struct ScopeCase {
-    TSearchScope Scope;
-    const char* Name;
-    const char* RichKeyword; // matches far more than 200 formulas at either size
-};
-
-constexpr ScopeCase kScopes[] = {
-    {ssAll, "all", "黄芪"},       {ssName, "name", "汤"},       {ssHerb, "herb", "HQ"},
-    {ssEffect, "effect", "益气"}, {ssSource, "source", "伤寒"}, {ssFavorite, "favorite", "黄芪"},
-};
-constexpr const char* kNoHit = "不存在"; // never in synthetic data
-
 void WrapperSearch(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
     TdmData data(nullptr, DatabaseFolder(size));
     data.Connect();

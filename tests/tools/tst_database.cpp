@@ -157,7 +157,10 @@ void TestDatabase::schemaAndMeta() {
     QCOMPARE(db.Column("select name from pragma_index_info('recipe_detail_recipe')"),
              (QStringList{"recipe_id", "id"}));
     QVERIFY(!db.Column("select tbl from sqlite_stat1").isEmpty()); // analyzed
-    QVERIFY(db.Value("pragma default_cache_size").toInt() >= 2000);
+    // Large pages and a small page cache: the program's memory stays flat however many
+    // formulas a search scans.
+    QCOMPARE(db.Value("pragma page_size").toInt(), 65536);
+    QVERIFY(db.Value("pragma default_cache_size").toInt() * 65536 <= 4 * 1024 * 1024);
 
     // The program's statements, with their exact columns.
     QCOMPARE(db.Value("select initials from recipe where name = '桂枝汤'"), QString("GZT"));

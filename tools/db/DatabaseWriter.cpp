@@ -314,7 +314,9 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
         {
             Database db(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             // Nothing to protect until the rename: the fastest settings while writing.
-            db.Exec("pragma page_size = 4096");
+            // Large pages: a search reads the whole formula table from the file each time,
+            // and 64 KB pages read it with a sixteenth of the calls and page look-ups.
+            db.Exec("pragma page_size = 65536");
             db.Exec("pragma journal_mode = off");
             db.Exec("pragma synchronous = off");
             db.Exec("pragma cache_size = -65536");
@@ -332,17 +334,12 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
             WriteMeta(db, report, sourceLabel);
             db.Exec("commit");
             db.Exec("analyze");
-            // Every search scans the formula table. The program keeps SQLite's default 2 MB
-            // page cache, which would send each search back to the file for every page;
-            // the suggested cache size in the file header lets its connection keep the
-            // whole table in memory between searches, up to 256 MB.
-            {
-                Database::Statement pages(db, "pragma page_count");
-                pages.Step();
-                const std::int64_t wanted = std::min<std::int64_t>(pages.Int(0) + 64, 65536);
-                db.Exec("pragma default_cache_size = " +
-                        std::to_string(std::max<std::int64_t>(wanted, 2000)));
-            }
+            // Every search scans the whole formula table, more than any sane page cache
+            // holds at 100,000 formulas; a least-recently-used cache smaller than the table
+            // keeps nothing of one scan for the next, so a big one only costs memory (and,
+            // while it fills, start-up time). A small cache, written into the file so that
+            // every SQLite build uses the same: 32 pages of 64 KB.
+            db.Exec("pragma default_cache_size = 32");
             // The program opens the file with the default rollback journal.
             db.Exec("pragma journal_mode = delete");
             Database::Statement check(db, "pragma foreign_key_check");

@@ -1,0 +1,171 @@
+// What the user feels in the main window: from the debounce timer's firing to the result
+// list and the detail pane painted, the result list's refill, the detail pane and scrolling.
+// Each runs the real window (offscreen) on the synthetic databases; Search/N/... in
+// SearchBench.cpp is the database-only time of the same searches.
+#include "bench/BenchDatabases.h"
+#include "bench/WindowFixture.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace lumora::bench {
+
+namespace {
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Puts the window into a scope and the box's text, as the user would, and lets the
+// searches that this runs finish painting; the debounce timer is left stopped.
+void Prepare(BenchWindow& w, TSearchScope scope, const QString& keyword) {
+    TfrmMain& form = *w.Form;
+    form.SearchEdit->setText(keyword);
+    w.Watch.Reset();
+    form.NavClick(form.NavButtons()[std::size_t(scope)]);
+    form.SearchTimer->stop();
+    WaitForPaint(w.Watch, form.ResultList->viewport());
+}
+
+void TimerToPaint(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
+    BenchWindow& w = WindowFor(size);
+    TfrmMain& form = *w.Form;
+    Prepare(w, scope, keyword);
+    double detailPaints = 0;
+    double passes = 0;
+    for (auto _ : state) {
+        w.Watch.Reset();
+        form.SearchTimerTimer(form.SearchTimer);
+        if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
+            state.SkipWithError("the result list was not painted");
+            break;
+        }
+        // A no-hit search that finds the pane already empty has nothing there to repaint.
+        detailPaints += DetailPainted(w) ? 1 : 0;
+        ++passes;
+    }
+    state.counters["hits"] = double(form.Results().size());
+    state.counters["detail_painted"] = passes > 0 ? detailPaints / passes : 0;
+}
+
+void FillResults200(benchmark::State& state) {
+    BenchWindow& w = WindowFor(std::size_t(state.range(0)));
+    TfrmMain& form = *w.Form;
+    Prepare(w, ssAll, QString::fromUtf8(kScopes[0].RichKeyword));
+    // The search's rows stay in the query; each pass copies them again.
+    for (auto _ : state) {
+        w.Watch.Reset();
+        CallFillResults(form);
+        if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
+            state.SkipWithError("the result list was not painted");
+            break;
+        }
+    }
+    state.counters["hits"] = double(form.Results().size());
+}
+
+void ShowRecipe50(benchmark::State& state) {
+    const auto size = std::size_t(state.range(0));
+    BenchWindow& w = WindowFor(size);
+    TfrmMain& form = *w.Form;
+    for (auto _ : state) {
+        w.Watch.Reset();
+        CallShowRecipe(form, LongFormulaId(size));
+        if (!WaitForPaint(w.Watch, form.SourceMemo->viewport())) {
+            state.SkipWithError("the detail pane was not painted");
+            break;
+        }
+    }
+    state.counters["herb_rows"] = double(form.HerbList->Count());
+}
+
+// One pass scrolls the 200 hits from the top to the bottom one item per frame; a frame is
+// the scroll step and the paint it causes.
+void Scroll(benchmark::State& state) {
+    BenchWindow& w = WindowFor(std::size_t(state.range(0)));
+    TfrmMain& form = *w.Form;
+    Prepare(w, ssAll, QString::fromUtf8(kScopes[0].RichKeyword));
+    QScrollBar* bar = form.ResultList->verticalScrollBar();
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.Watch.Reset();
+        bar->setValue(0);
+        WaitForPaint(w.Watch, form.ResultList->viewport());
+        wall.clear();
+        cpu.clear();
+        state.ResumeTiming();
+        for (int value = 1; value <= bar->maximum(); ++value) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMs();
+            w.Watch.Reset();
+            bar->setValue(value);
+            if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
+                state.SkipWithError("a scroll step was not painted");
+                return;
+            }
+            cpu.push_back(ThreadCpuMs() - cpuStart);
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    if (wall.empty())
+        return;
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["frames"] = double(wall.size());
+    state.counters["frame_median_ms"] = median(wall);
+    state.counters["frame_worst_ms"] = *std::max_element(wall.begin(), wall.end());
+    state.counters["frame_cpu_median_ms"] = median(cpu);
+    state.counters["frame_cpu_worst_ms"] = *std::max_element(cpu.begin(), cpu.end());
+}
+
+const bool kRegistered = [] {
+    for (const std::size_t size : {std::size_t(10000), std::size_t(100000)}) {
+        const std::string n = std::to_string(size);
+        for (const ScopeCase& c : kScopes) {
+            for (const bool rich : {true, false}) {
+                const QString keyword = QString::fromUtf8(rich ? c.RichKeyword : kNoHit);
+                const std::string name =
+                    "Window/Search/" + n + "/" + c.Name + "/" + (rich ? "rich" : "nohit");
+                benchmark::RegisterBenchmark(name.c_str(), TimerToPaint, size, c.Scope, keyword)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Apply(WithSpread);
+            }
+        }
+        benchmark::RegisterBenchmark("Window/FillResults200", FillResults200)
+            ->Arg(std::int64_t(size))
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(WithSpread);
+        benchmark::RegisterBenchmark("Window/ShowRecipe50", ShowRecipe50)
+            ->Arg(std::int64_t(size))
+            ->Unit(benchmark::kMillisecond)
+            ->Apply(WithSpread);
+        benchmark::RegisterBenchmark("Window/Scroll200", Scroll)
+            ->Arg(std::int64_t(size))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Apply(WithSpread);
+    }
+    return true;
+}();
+
+} // namespace
+
+} // namespace lumora::bench

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/uData.h"
+#include "ui/main/frmMain.h"
+
+#include <QObject>
+#include <QSet>
+#include <benchmark/benchmark.h>
+#include <cstddef>
+#include <memory>
+
+namespace lumora::bench {
+
+// Counts the paint events of the widgets it watches.
+class PaintWatch : public QObject {
+public:
+    void Watch(QWidget* widget);
+    void Reset() { FPainted.clear(); }
+    bool Painted(const QWidget* widget) const { return FPainted.contains(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSet<const QObject*> FPainted;
+};
+
+// Runs the event loop until the widget has been painted (the window paints every dirty
+// widget in one pass, so the rest of the window is painted too). False after 10 s.
+bool WaitForPaint(PaintWatch& watch, const QWidget* widget);
+
+// The real main window on a synthetic database, shown, with its first search painted.
+// dmData points to its data-access object while it lives; one window at a time.
+struct BenchWindow {
+    explicit BenchWindow(std::size_t formulas);
+    ~BenchWindow();
+    BenchWindow(const BenchWindow&) = delete;
+    BenchWindow& operator=(const BenchWindow&) = delete;
+
+    std::size_t Formulas;
+    TdmData Data;
+    std::unique_ptr<TfrmMain> Form;
+    PaintWatch Watch;
+};
+
+// Whether a widget at the top of the detail pane was painted since the watch's reset.
+bool DetailPainted(const BenchWindow& window);
+
+// The window of that size, kept between benchmarks; a window of another size replaces it.
+BenchWindow& WindowFor(std::size_t formulas);
+void CloseWindow();
+
+// The window's private steps, reached without changing the window for the benchmark.
+void CallFillResults(TfrmMain& form);
+void CallShowRecipe(TfrmMain& form, qint32 id);
+
+// Adds the fastest and the slowest repetition to the aggregates, as the spread.
+void WithSpread(benchmark::internal::Benchmark* b);
+
+// Resident and peak resident memory of this process in MB (from /proc/self/status).
+double ResidentMb();
+double PeakResidentMb();
+
+} // namespace lumora::bench
