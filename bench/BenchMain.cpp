@@ -1,6 +1,7 @@
 // Runs the benchmarks and then prints, per search, the median of the wrapper, the median of
 // the bare statement and their ratio, and what the window adds to the database's time.
 #include "bench/ProcessBench.h"
+#include "bench/WindowFixture.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    lumora::bench::CloseWindow(); // its widgets go before the application object
     reporter.PrintRatios();
     reporter.PrintWindowShare();
     benchmark::Shutdown();
