@@ -22,6 +22,10 @@ public:
             if (run.run_type == Run::RT_Aggregate || !FMedians.contains(name)) {
                 FMedians[name] = run.GetAdjustedRealTime();
                 FCpuMedians[name] = run.GetAdjustedCPUTime();
+                for (const char* counter : {"db_wall_ms", "db_cpu_ms"}) {
+                    if (const auto found = run.counters.find(counter); found != run.counters.end())
+                        FCounters[name + "#" + counter] = found->second.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -40,29 +44,29 @@ public:
         }
     }
 
-    // Window/Search/X is the timer's firing to the painted window; Search/X the database's
-    // own time of the same search.
+    // Window/Search/X is the timer's firing to the painted window; its db_* counters the
+    // database's own time of the same search, run just before on the same connection.
     void PrintWindowShare() const {
         std::printf("\n%-28s %10s %10s %10s %10s %10s %10s\n", "window (median, ms)", "win wall",
                     "db wall", "added", "win cpu", "db cpu", "added");
         for (const auto& [name, window] : FMedians) {
             if (name.rfind("Window/Search/", 0) != 0)
                 continue;
-            const std::string search = name.substr(7);
-            const auto db = FMedians.find(search);
-            if (db == FMedians.end())
+            const auto dbWall = FCounters.find(name + "#db_wall_ms");
+            const auto dbCpu = FCounters.find(name + "#db_cpu_ms");
+            if (dbWall == FCounters.end() || dbCpu == FCounters.end())
                 continue;
             const double windowCpu = FCpuMedians.at(name);
-            const double dbCpu = FCpuMedians.at(search);
             std::printf("%-28s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n",
-                        search.substr(7).c_str(), window, db->second, window - db->second,
-                        windowCpu, dbCpu, windowCpu - dbCpu);
+                        name.substr(14).c_str(), window, dbWall->second, window - dbWall->second,
+                        windowCpu, dbCpu->second, windowCpu - dbCpu->second);
         }
     }
 
 private:
     std::map<std::string, double> FMedians;
     std::map<std::string, double> FCpuMedians;
+    std::map<std::string, double> FCounters;
 };
 
 } // namespace

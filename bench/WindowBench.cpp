@@ -4,6 +4,7 @@
 // SearchBench.cpp is the database-only time of the same searches.
 #include "bench/BenchDatabases.h"
 #include "bench/WindowFixture.h"
+#include "data/TextRules.h"
 #include "ui/theme/TcmDrawButton.h"
 
 #include <QLabel>
@@ -39,14 +40,29 @@ void Prepare(BenchWindow& w, TSearchScope scope, const QString& keyword) {
     WaitForPaint(w.Watch, form.ResultList->viewport());
 }
 
+// Each pass first runs the same search on the window's own connection, database only
+// (untimed, reported as db_*), then the timer's firing to the painted window (timed): the
+// pair shares the machine's state of the moment, which on a loaded machine drifts more
+// than the window's share.
 void TimerToPaint(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
     BenchWindow& w = WindowFor(size);
     TfrmMain& form = *w.Form;
     Prepare(w, scope, keyword);
     double detailPaints = 0;
-    double passes = 0;
+    double dbWall = 0;
+    double dbCpu = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
+        w.Data.Search(scope, TrimText(keyword), 200, w.Data.QuerySearch());
+        dbCpu += ThreadCpuMs() - cpuStart;
+        dbWall +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         w.Watch.Reset();
+        state.ResumeTiming();
+
         form.SearchTimerTimer(form.SearchTimer);
         if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
             state.SkipWithError("the result list was not painted");
@@ -54,10 +70,12 @@ void TimerToPaint(benchmark::State& state, std::size_t size, TSearchScope scope,
         }
         // A no-hit search that finds the pane already empty has nothing there to repaint.
         detailPaints += DetailPainted(w) ? 1 : 0;
-        ++passes;
     }
     state.counters["hits"] = double(form.Results().size());
-    state.counters["detail_painted"] = passes > 0 ? detailPaints / passes : 0;
+    state.counters["detail_painted"] =
+        benchmark::Counter(detailPaints, benchmark::Counter::kAvgIterations);
+    state.counters["db_wall_ms"] = benchmark::Counter(dbWall, benchmark::Counter::kAvgIterations);
+    state.counters["db_cpu_ms"] = benchmark::Counter(dbCpu, benchmark::Counter::kAvgIterations);
 }
 
 void FillResults200(benchmark::State& state) {
@@ -146,6 +164,7 @@ const bool kRegistered = [] {
                     "Window/Search/" + n + "/" + c.Name + "/" + (rich ? "rich" : "nohit");
                 benchmark::RegisterBenchmark(name.c_str(), TimerToPaint, size, c.Scope, keyword)
                     ->Unit(benchmark::kMillisecond)
+                    ->MinTime(size > 10000 ? 1.0 : 0.2)
                     ->Apply(WithSpread);
             }
         }
