@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "data/uData.h"
+#include "ui/main/CsvExport.h"
 #include "ui/main/frmMain.h"
 #include "ui/platform/RecordingSideEffects.h"
 #include "ui/theme/TcmDrawButton.h"
@@ -99,29 +100,40 @@ void CheckDetailFollowsSelection(const TfrmMain& AForm) {
         return;
     const TResultItem& hit = AForm.Results()[std::size_t(index)];
     QCOMPARE(AForm.CurrentId(), hit.Id);
-    if (hit.Id > 0)
-        QCOMPARE(AForm.DetailNameLabel->text(), hit.Name);
-    else
+    if (hit.Id <= 0) {
         QCOMPARE(AForm.DetailNameLabel->text(), QStringLiteral("请选择左侧方剂"));
-    QCOMPARE(AForm.CopyButton->isEnabled(), hit.Id > 0 && AForm.CurrentId() > 0);
+        QCOMPARE(AForm.HerbList->Count(), 0);
+        QVERIFY(!AForm.CopyButton->isEnabled());
+        QVERIFY(!AForm.FavoriteButton->isEnabled());
+        return;
+    }
+    // The pane and the list item were read by different statements; they must agree.
+    QCOMPARE(AForm.DetailNameLabel->text(), hit.Name);
+    QCOMPARE(AForm.SourceMemo->toPlainText(), QString(hit.Source).remove(u'\r'));
+    QCOMPARE(AForm.EffectMemo->toPlainText(), QString(hit.Effect).remove(u'\r'));
+    QCOMPARE(AForm.HerbList->Count(), hit.HerbCount);
+    QCOMPARE(AForm.HerbTitleLabel->text(), QStringLiteral("用药明细（%1 味）").arg(hit.HerbCount));
+    QVERIFY(AForm.CopyButton->isEnabled());
+    QVERIFY(AForm.FavoriteButton->isEnabled());
 }
 
-// Clicks the first hit and then walks down the list with the arrow key, drawing the
-// window on the way.
+// Clicks the hits one after the other, then goes back up one with the arrow key, drawing
+// the window on the way.
 void WalkResults(TfrmMain& AForm, const RecordingSideEffects& AEffects) {
-    if (AForm.ResultList->Count() == 0)
-        return;
-    const qsizetype boxes = AEffects.Boxes.size();
-    QTest::mouseClick(AForm.ResultList->viewport(), Qt::LeftButton, {},
-                      AForm.ResultList->ItemRect(0).center());
-    QCOMPARE(AForm.ResultList->ItemIndex(), 0);
-    if (AEffects.Boxes.size() == boxes)
-        CheckDetailFollowsSelection(AForm);
-    const int last = qMin(AForm.ResultList->Count(), kWalkedHits) - 1;
-    for (int i = 1; i <= last; ++i) {
+    TListBox& list = *AForm.ResultList;
+    const int count = qMin(list.Count(), kWalkedHits);
+    for (int i = 0; i < count; ++i) {
         const qsizetype before = AEffects.Boxes.size();
-        QTest::keyClick(AForm.ResultList, Qt::Key_Down);
-        QCOMPARE(AForm.ResultList->ItemIndex(), i);
+        list.scrollTo(list.model()->index(i, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.ItemRect(i).center());
+        QCOMPARE(list.ItemIndex(), i);
+        if (AEffects.Boxes.size() == before)
+            CheckDetailFollowsSelection(AForm);
+    }
+    if (count > 1) {
+        const qsizetype before = AEffects.Boxes.size();
+        QTest::keyClick(&list, Qt::Key_Up);
+        QCOMPARE(list.ItemIndex(), count - 2);
         if (AEffects.Boxes.size() == before)
             CheckDetailFollowsSelection(AForm);
     }
@@ -188,9 +200,12 @@ void DriveEverything(Session& ASession, const QString& AKeyword, const QString& 
     // Copy: the clipboard gets the formula shown, by name.
     Click(form.ClearButton);
     const qsizetype writes = effects.ClipboardWrites.size();
+    const qsizetype beforeCopy = effects.Boxes.size();
     Click(form.CopyButton);
-    if (form.CurrentId() > 0 && effects.ClipboardWrites.size() > writes)
+    if (form.CurrentId() > 0 && effects.Boxes.size() == beforeCopy) {
+        QCOMPARE(effects.ClipboardWrites.size(), writes + 1);
         QVERIFY(effects.ClipboardWrites.last().contains(form.DetailNameLabel->text()));
+    }
 
     // Export: one line per hit after the header, or a message that there is nothing.
     effects.SaveAnswer = AExportPath;
@@ -219,6 +234,11 @@ void DriveEverything(Session& ASession, const QString& AKeyword, const QString& 
                     ++lines;
             }
             QCOMPARE(lines, int(form.Results().size()) + 1);
+            const QString text = QString::fromUtf8(bytes);
+            for (const TResultItem& hit : form.Results()) {
+                if (hit.Id > 0)
+                    QVERIFY2(text.contains(CsvQuote(hit.Name)), qPrintable(hit.Name));
+            }
         }
     } else {
         QVERIFY(!QFile::exists(AExportPath)); // a failed export leaves no file behind
