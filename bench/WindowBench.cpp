@@ -1,7 +1,6 @@
 // What the user feels in the main window: from the debounce timer's firing to the result
 // list and the detail pane painted, the result list's refill, the detail pane and scrolling.
-// Each runs the real window (offscreen) on the synthetic databases; Search/N/... in
-// SearchBench.cpp is the database-only time of the same searches.
+// Each runs the real window (offscreen) on the synthetic databases.
 #include "bench/BenchDatabases.h"
 #include "bench/WindowFixture.h"
 #include "data/TextRules.h"
