@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+namespace lumora::test {
+
+// The record of a random walk: the seed, the last actions (enough to see how a failure
+// came about) and a digest of every action, so that two runs of one seed can be compared.
+// With LUMORA_WALK_LOG set, every action also goes to that file as it happens, which
+// survives a crash that kills the process before anything else is printed.
+class TWalkLog {
+public:
+    static constexpr std::size_t Kept = 200;
+
+    explicit TWalkLog(quint64 ASeed);
+    ~TWalkLog();
+    TWalkLog(const TWalkLog&) = delete;
+    TWalkLog& operator=(const TWalkLog&) = delete;
+
+    void Add(const QString& AAction);
+    // Appends to the latest action what came of it (a picked id, a file's size...).
+    void Note(const QString& AOutcome);
+
+    quint64 Seed() const { return FSeed; }
+    std::size_t Count() const { return FCount; }
+    quint64 Digest() const { return FDigest; }
+    // The seed and the kept actions, oldest first, as printed on a failure.
+    std::string Dump() const;
+
+    // Prints Dump() to stderr when the process dies of a signal or a sanitizer report,
+    // so that even a crash names its seed and its last actions.
+    void PrintOnDeath();
+
+private:
+    void Mix(const std::string& text);
+
+    quint64 FSeed;
+    std::size_t FCount = 0;
+    quint64 FDigest = 1469598103934665603ull; // FNV-1a offset basis
+    std::deque<std::string> FLast;
+    std::FILE* FFile = nullptr;
+};
+
+} // namespace lumora::test
