@@ -4,6 +4,7 @@
 #include "ui/theme/TcmCardPanel.h"
 #include "ui/theme/TcmDrawButton.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -185,6 +186,23 @@ private slots:
         QCOMPARE(window.ResultList->ItemIndex(), 2);
         QCOMPARE(window.CurrentId(), 3);
         QCOMPARE(fixture.Effects.WaitDepth, 0);
+    }
+
+    // Chinese reaches a focused list through the input method: the list jumps to the
+    // first name that starts with the committed text, and that hit must be shown.
+    void inputMethodInTheListShowsTheHit() {
+        MainFixture fixture(3, QStringLiteral("update recipe set name = '桂枝汤' where id = 3;"));
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.ResultList->setFocus();
+        QVERIFY(window.ResultList->testAttribute(Qt::WA_InputMethodEnabled));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("桂"));
+        QApplication::sendEvent(window.ResultList, &commit);
+        QCOMPARE(window.ResultList->ItemIndex(), 2);
+        QCOMPARE(window.CurrentId(), 3);
+        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("桂枝汤"));
     }
 
     void newFormulaIsShownFromTheTop() {

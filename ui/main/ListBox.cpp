@@ -1,5 +1,6 @@
 #include "ui/main/ListBox.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,6 +132,13 @@ QRect TListBox::ItemRect(int index) const {
 void TListBox::keyPressEvent(QKeyEvent* event) {
     const int before = ItemIndex();
     QListView::keyPressEvent(event);
+    if (ItemIndex() != before)
+        emit Click();
+}
+
+void TListBox::inputMethodEvent(QInputMethodEvent* event) {
+    const int before = ItemIndex();
+    QListView::inputMethodEvent(event);
     if (ItemIndex() != before)
         emit Click();
 }

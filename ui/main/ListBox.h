@@ -55,6 +55,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Typing through an input method moves the selection as keys do.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
