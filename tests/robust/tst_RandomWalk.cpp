@@ -397,6 +397,8 @@ void TWalker::Pause() {
     FLog.Add(QStringLiteral("pause"));
     if (Chance(2) && FForm.SearchTimer->isActive()) {
         // Now and then the real timer, through the event loop.
+        if (!QTest::qWaitFor([this] { return !FForm.SearchTimer->isActive(); }, 5000))
+            Fail(QStringLiteral("the debounce timer never fired"));
         FLog.Note(QStringLiteral("waited for the timer"));
     } else {
         FirePendingSearch();
@@ -676,6 +678,11 @@ void TWalker::Donate() {
     if (!FDonateShown)
         Fail(QStringLiteral("the donate link showed no dialog"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A window manager gives the activation back to the owner of a closed dialog; the
+    // offscreen platform has none, so the walk does it.
+    FForm.activateWindow();
+    if (!QTest::qWaitForWindowActive(&FForm))
+        Fail(QStringLiteral("the main window did not become active again"));
     if (!FForm.findChildren<TDonateForm*>().isEmpty())
         Fail(QStringLiteral("the closed donation dialog was not freed"));
     FExpect.TimerActive = false;
