@@ -946,6 +946,8 @@ void TRandomWalkTest::walkThroughTheWindow() {
     const int steps = int(EnvNumber("LUMORA_WALK_STEPS", 10000));
     qInfo("random walk: seed %llu, %d actions (replay with LUMORA_WALK_SEED=%llu)",
           static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed));
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        qInfo("ASAN_OPTIONS=%s", qPrintable(qEnvironmentVariable("ASAN_OPTIONS")));
     test::TWalkLog log(seed);
     log.PrintOnDeath();
 
@@ -973,9 +975,14 @@ void TRandomWalkTest::walkThroughTheWindow() {
         qint64 afterWarmUp = ResidentBytes();
         QElapsedTimer clock;
         clock.start();
+        // Samples at every tenth of the walk after the warm-up show whether memory levels off.
+        const int every = qMax(1, (steps - warmUp) / 10);
+        QStringList samples;
         for (int step = 0; step < steps; ++step) {
             if (step == warmUp)
                 afterWarmUp = ResidentBytes();
+            if (step >= warmUp && (step - warmUp) % every == 0)
+                samples << QString::number(Megabytes(ResidentBytes()), 'f', 1);
             if (!walker.Step()) {
                 const std::string dump = log.Dump();
                 std::fputs(dump.c_str(), stderr);
@@ -987,6 +994,8 @@ void TRandomWalkTest::walkThroughTheWindow() {
               "%.1f MB at the end; digest %016llx",
               steps, double(clock.elapsed()) / 1000.0, Megabytes(afterWarmUp), warmUp,
               Megabytes(atEnd), static_cast<unsigned long long>(log.Digest()));
+        qInfo("random walk: resident memory in MB along the walk: %s",
+              qPrintable(samples.join(u' ')));
 
         // Memory that grows with every action would show as tens of megabytes over
         // thousands of actions; what a freed and reused heap wanders by stays far below.
