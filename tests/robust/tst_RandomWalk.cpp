@@ -69,6 +69,18 @@ double Megabytes(qint64 bytes) {
     return double(bytes) / (1024.0 * 1024.0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 // Text as the log shows it: readable, one line, every odd character visible.
 QString Shown(const QString& text) {
     QString shown;
@@ -970,17 +982,21 @@ void TRandomWalkTest::walkThroughTheWindow() {
         TWalker walker(form, effects, log, QDir(FDir.path()).filePath(QStringLiteral("exports")),
                        FWords, FInitials);
         // Caches, fonts and the allocator's pools fill during the first actions; memory
-        // is measured from there on.
+        // is measured from there on, at the warm-up, half-way through the rest and at the end.
         const int warmUp = qMin(steps / 5, 1000);
+        const int halfWay = warmUp + (steps - warmUp) / 2;
         qint64 afterWarmUp = ResidentBytes();
-        QElapsedTimer clock;
-        clock.start();
+        qint64 atHalfWay = afterWarmUp;
         // Samples at every tenth of the walk after the warm-up show whether memory levels off.
         const int every = qMax(1, (steps - warmUp) / 10);
         QStringList samples;
+        QElapsedTimer clock;
+        clock.start();
         for (int step = 0; step < steps; ++step) {
             if (step == warmUp)
                 afterWarmUp = ResidentBytes();
+            if (step == halfWay)
+                atHalfWay = ResidentBytes();
             if (step >= warmUp && (step - warmUp) % every == 0)
                 samples << QString::number(Megabytes(ResidentBytes()), 'f', 1);
             if (!walker.Step()) {
@@ -997,19 +1013,30 @@ void TRandomWalkTest::walkThroughTheWindow() {
         qInfo("random walk: resident memory in MB along the walk: %s",
               qPrintable(samples.join(u' ')));
 
-        // Memory that grows with every action would show as tens of megabytes over
-        // thousands of actions; what a freed and reused heap wanders by stays far below.
-        // Under AddressSanitizer freed blocks wait in a quarantine before they are reused,
-        // so resident memory climbs until the quarantine is full: the test's environment
-        // keeps that quarantine small (ASAN_OPTIONS quarantine_size_mb), which makes it fill
-        // during the warm-up and keeps the same bound meaningful there.
-        const qint64 allowed = 48ll * 1024 * 1024 * qMax(1, steps / 10000);
-        if (steps >= 1000 && atEnd - afterWarmUp > allowed) {
-            const std::string dump = log.Dump();
-            std::fputs(dump.c_str(), stderr);
-            QFAIL(qPrintable(QStringLiteral("resident memory grew by %1 MB over %2 actions")
-                                 .arg(Megabytes(atEnd - afterWarmUp), 0, 'f', 1)
-                                 .arg(steps - warmUp)));
+        // Memory that grows with every action grows in the second half of the walk as much
+        // as in the first; what a freed and reused heap wanders by levels off. The bounds
+        // hold for every 4,500 actions of that second half (a walk of 10,000).
+        //
+        // Under AddressSanitizer freed blocks wait in a quarantine before they are reused;
+        // with the default 256 MB, resident memory would climb for most of the walk on its
+        // own. The test's environment keeps the quarantine at 16 MB (ASAN_OPTIONS
+        // quarantine_size_mb), which fills during the warm-up. What still grows there is
+        // the sanitizer's own record of every distinct allocation stack, which keeps finding
+        // new ones as the walk reaches new paths and levels off slowly: 12 to 15 MB in the
+        // second half of 10,000 actions on this machine, against under 2 MB without it.
+        if (steps - halfWay >= 500) {
+            const double perHalf = double(steps - halfWay) / 4500.0;
+            const qint64 allowed =
+                qint64(double(UnderAddressSanitizer ? 32 : 12) * 1024 * 1024 * qMax(1.0, perHalf));
+            const qint64 grown = atEnd - atHalfWay;
+            if (grown > allowed) {
+                const std::string dump = log.Dump();
+                std::fputs(dump.c_str(), stderr);
+                QFAIL(qPrintable(
+                    QStringLiteral("resident memory still grew by %1 MB in the last %2 actions")
+                        .arg(Megabytes(grown), 0, 'f', 1)
+                        .arg(steps - halfWay)));
+            }
         }
     }
     dmData = nullptr;
