@@ -686,6 +686,7 @@ void TWalker::Donate() {
             dialog->close();
         }
     });
+    QWidget* focusBefore = QApplication::focusWidget();
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     if (!FDonateShown)
         Fail(QStringLiteral("the donate link showed no dialog"));
@@ -695,6 +696,11 @@ void TWalker::Donate() {
     FForm.activateWindow();
     if (!QTest::qWaitForWindowActive(&FForm))
         Fail(QStringLiteral("the main window did not become active again"));
+    // and the focus goes back to the control that had it, also when the activation came
+    // late (how late depends on the machine, and must not change the walk).
+    if (focusBefore != nullptr && QApplication::focusWidget() != focusBefore)
+        focusBefore->setFocus(Qt::ActiveWindowFocusReason);
+    FLog.Note(QStringLiteral("focus in ") + Focused()->objectName());
     if (!FForm.findChildren<TDonateForm*>().isEmpty())
         Fail(QStringLiteral("the closed donation dialog was not freed"));
     FExpect.TimerActive = false;
