@@ -19,6 +19,7 @@
 #include "ui/theme/TcmCardPanel.h"
 #include "ui/theme/TcmDrawButton.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -186,6 +187,7 @@ private:
     QString RandomText();
 
     QWidget* Focused();
+    static QWidget* UnhurriedForLists(QWidget* target);
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              const QString& text = QString());
     void TypeKeys(const QString& text);
@@ -281,8 +283,14 @@ QWidget* TWalker::Focused() {
     return focus != nullptr ? focus : &FForm;
 }
 
+QWidget* TWalker::UnhurriedForLists(QWidget* target) {
+    if (qobject_cast<QAbstractItemView*>(target) != nullptr)
+        QTest::qSleep(2);
+    return target;
+}
+
 void TWalker::Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, Focused(), key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Click, UnhurriedForLists(Focused()), key, text, modifiers);
 }
 
 // One key press per character; a surrogate pair travels as one key, as a keyboard sends it.
@@ -344,7 +352,7 @@ void TWalker::TypeText() {
 void TWalker::TypeWithInputMethod() {
     QString commit = Chance(85) ? RandomWord() : OddCommits()[Pick(int(OddCommits().size()))];
     FLog.Add(QStringLiteral("input method commits ") + Shown(commit));
-    QWidget* target = Focused();
+    QWidget* target = UnhurriedForLists(Focused());
     QString preedit;
     for (int i = 0, n = Pick(4); i < n; ++i) {
         preedit += QChar(u'a' + Pick(26));
@@ -971,9 +979,10 @@ void TRandomWalkTest::walkThroughTheWindow() {
 
     // The random pick draws from SQLite's generator: seeded too, so that a seed replays.
     sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, int(seed & 0x7FFFFFFF) | 1, nullptr);
-    // A list jumps to the item whose name starts with the letters typed within this
-    // interval; -1 makes each letter a search of its own, whatever the machine's speed.
-    QGuiApplication::styleHints()->setKeyboardInputInterval(-1);
+    // A list jumps to the item whose name starts with the text typed within this interval
+    // (in whole milliseconds). With 0 and a pause of 2 ms before each key a list receives
+    // (UnhurriedForLists), each key is a search of its own, whatever the machine's speed.
+    QGuiApplication::styleHints()->setKeyboardInputInterval(0);
 
     RecordingSideEffects effects;
     TdmData data(nullptr, FDir.path());
