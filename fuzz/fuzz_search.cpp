@@ -2,6 +2,7 @@
 // NULLs, LIKE wildcards, full-width text and pinyin initials.
 #include "data/Failure.h"
 #include "data/uData.h"
+#include "tests/data/FixtureSchema.h"
 
 #include <QDir>
 #include <QSet>
@@ -18,17 +19,7 @@ namespace {
 std::unique_ptr<QTemporaryDir> gDir;
 std::unique_ptr<TdmData> gData;
 
-const char* const Database = R"(
-create table recipe(id integer primary key, name text, source text, effect text,
-    ingredients text, preparation text, usage text, caution text, initials text,
-    search_text text);
-create table recipe_detail(id integer primary key, recipe_id integer references recipe(id),
-    herb text, dose text, remark text, herb_initials text);
-create table favorite(id integer primary key, recipe_id integer references recipe(id),
-    note text not null, created_at text);
-create table search_history(id integer primary key autoincrement, keyword text,
-    scope integer, hit_count integer, searched_at text);
-create table meta(key text primary key, value);
+const char* const Rows = R"(
 insert into recipe values(1, '桂枝汤', '《伤寒论》', '解肌发表', '桂枝 芍药 甘草', '', '', '', 'GZT',
     '桂枝汤 GZT 桂枝 芍药');
 insert into recipe values(2, '麻黄汤', '《伤寒论》', '发汗解表', '麻黄 桂枝', '', '', '', 'MHT',
@@ -54,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sqlite3* db = nullptr;
     const QByteArray path = gDir->filePath(QStringLiteral("tcm.sqlite")).toUtf8();
     if (sqlite3_open(path.constData(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, Database, nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, test::SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, Rows, nullptr, nullptr, nullptr) != SQLITE_OK)
         std::abort();
     sqlite3_close(db);
     gData = std::make_unique<TdmData>(nullptr, gDir->path());

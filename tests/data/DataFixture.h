@@ -1,15 +1,13 @@
 #pragma once
 
+#include "FixtureSchema.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
 namespace lumora::test {
-
-// The tables and columns the program relies on, with a foreign key on the herb rows and the
-// favourites so that enforcement shows.
-extern const char* const SchemaSql;
 
 // A program folder of its own with a tcm.sqlite made from SQL. The statements run on a
 // connection of the test's own, outside the code under test.
