@@ -33,6 +33,22 @@ void Line(QPainter& canvas, QColor color, int x1, int y, int x2) {
     canvas.drawLine(x1, y, x2 - 1, y);
 }
 
+// The item's edges as the drawing rules name them: left, top, right, bottom and width.
+struct Edges {
+    int L, T, R, B, W;
+};
+
+// Every item starts the same way: aliased, on its background, which the brush carries too.
+Edges BeginItem(QPainter& canvas, const QRect& rect, QColor background) {
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.fillRect(rect, background);
+    canvas.setBrush(background);
+    const int L = rect.left();
+    const int T = rect.top();
+    return {L, T, L + rect.width(), T + rect.height(), rect.width()};
+}
+
 } // namespace
 
 QString FlattenLineBreaks(const QString& AText) {
@@ -51,20 +67,10 @@ QColor TResultItemPainter::Background() const {
 }
 
 void TResultItemPainter::Paint(QPainter& ACanvas, const QRect& ARect) const {
-    const int L = ARect.left();
-    const int T = ARect.top();
-    const int R = L + ARect.width();
-    const int B = T + ARect.height();
-    const int W = R - L;
-    const QColor background = Background();
-
-    ACanvas.save();
-    ACanvas.setRenderHint(QPainter::Antialiasing, false);
-    ACanvas.fillRect(ARect, background);
+    const auto [L, T, R, B, W] = BeginItem(ACanvas, ARect, Background());
     Line(ACanvas, Rgb(0xECF0F5), L + 12, B - 1, R - 12);
     if (Selected)
         ACanvas.fillRect(Bounds(L, T + 8, 4, (B - T) - 16), Rgb(0x17A693));
-    ACanvas.setBrush(background);
 
     SetFont(ACanvas, 11, true, Rgb(0x2B384B));
     DrawTextInRect(ACanvas, Bounds(L + 16, T + 8, W - 30, 24), Item.Name, TextTopLeft);
@@ -92,17 +98,7 @@ QColor THerbItemPainter::Background() const {
 }
 
 void THerbItemPainter::Paint(QPainter& ACanvas, const QRect& ARect) const {
-    const int L = ARect.left();
-    const int T = ARect.top();
-    const int R = L + ARect.width();
-    const int B = T + ARect.height();
-    const int W = R - L;
-    const QColor background = Background();
-
-    ACanvas.save();
-    ACanvas.setRenderHint(QPainter::Antialiasing, false);
-    ACanvas.fillRect(ARect, background);
-    ACanvas.setBrush(background);
+    const auto [L, T, R, B, W] = BeginItem(ACanvas, ARect, Background());
     Line(ACanvas, Rgb(0xEEF1F5), L + 10, B - 1, R - 10);
 
     const auto [herb, dose, remark] = SplitHerbItem(Text);
