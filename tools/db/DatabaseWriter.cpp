@@ -1,6 +1,7 @@
 #include "tools/db/DatabaseWriter.h"
 
 #include "data/SearchAid.h"
+#include "tools/db/HerbTableWriter.h"
 #include "tools/db/SearchText.h"
 #include "tools/db/Traditional.h"
 #include "tools/db/Utf8.h"
@@ -87,6 +88,7 @@ public:
         sqlite3_busy_timeout(FDb, 5000);
     }
     ~Database() { sqlite3_close(FDb); }
+    sqlite3* Handle() const { return FDb; }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -349,6 +351,11 @@ void WriteMeta(Database& db, const WriteReport& report, const std::string& sourc
 
 WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
                           const std::string& sourceLabel) {
+    return WriteDatabase(formulas, target, sourceLabel, BundledVocabulary());
+}
+
+WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
+                          const std::string& sourceLabel, const Vocabulary& vocabulary) {
     const std::filesystem::path absolute = std::filesystem::absolute(target);
     const UserData userData = ReadUserData(absolute);
     // Hidden, beside the target (so the rename stays on one file system), one per process.
@@ -376,6 +383,7 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
             for (const char* sql : kSchema)
                 db.Exec(sql);
             const bool aidable = WriteFormulas(db, formulas, report);
+            report.UnmappedHerbs = WriteHerbTables(db.Handle(), formulas, vocabulary);
             for (const char* sql : kIndexes)
                 db.Exec(sql);
             std::unordered_set<std::int64_t> ids;

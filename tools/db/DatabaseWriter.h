@@ -1,11 +1,13 @@
 #pragma once
 
 #include "tools/db/Formula.h"
+#include "tools/db/VocabularySource.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumora::builder {
@@ -21,14 +23,19 @@ struct WriteReport {
     std::size_t FavouritesKept = 0;
     std::size_t HistoryKept = 0;
     std::vector<std::int64_t> DroppedFavourites; // favourites of formulas no longer present
+    // Herb names as written that the vocabulary does not know, with their number of rows.
+    std::vector<std::pair<std::string, std::size_t>> UnmappedHerbs;
 };
 
 // Writes checked formulas to a new database at target. The file is built under a
 // temporary name beside the target and renamed into place only when complete, so a
 // failure leaves the old file untouched. Favourites and search history of an existing
-// target are carried over. sourceLabel is stored in meta ("bundled", "csv", ...).
+// target are carried over. sourceLabel is stored in meta ("bundled", "csv", ...). The herb
+// vocabulary, the bundled one unless given, goes into every file (data/herbs/HerbTables.h).
 // Throws BuildError.
 WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
                           const std::string& sourceLabel);
+WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
+                          const std::string& sourceLabel, const Vocabulary& vocabulary);
 
 } // namespace lumora::builder

@@ -2,6 +2,7 @@
 // user's CSV files, or from synthetic data for benchmarks.
 #include "tools/db/CsvSource.h"
 #include "tools/db/DatabaseWriter.h"
+#include "tools/db/HerbCommands.h"
 #include "tools/db/JsonSource.h"
 #include "tools/db/QueryCommand.h"
 #include "tools/db/Synthetic.h"
@@ -29,6 +30,12 @@ constexpr const char* kUsage =
     "  lumora-db query --db FILE --scope N --limit N -- KEYWORD\n"
     "      the program's own search: one hit a line, the id, a tab, the name;\n"
     "      scopes as stored: 0 all, 1 name, 2 herb, 3 effect, 4 source, 5 favourites\n"
+    "  lumora-db query --db FILE --with HERBS [--without HERBS] [--herbs RANGE] [--limit N]\n"
+    "      formulas holding all herbs of --with and none of --without (lists such as\n"
+    "      桂枝,芍药), matched through the herb vocabulary; RANGE bounds the number of herbs\n"
+    "      (6, 4..8, 4.., ..8); at most N hits (200), one a line: the id, a tab, the name\n"
+    "  lumora-db similar --db FILE --id N [--limit N]\n"
+    "      the formulas nearest to formula N by shared herbs (10): id, tab, name, tab, score\n"
     "An existing FILE keeps its favourites and search history.\n";
 
 int Usage(const std::string& problem) {
@@ -110,6 +117,41 @@ int main(int argc, char** argv) {
         return {};
     };
 
+    const bool combination =
+        options.contains("with") || options.contains("without") || options.contains("herbs");
+    if (command == "query" && combination) {
+        if (options.contains("scope") || keyword)
+            return Usage("--with, --without and --herbs make a combination query; they cannot "
+                         "be mixed with --scope and a keyword");
+        if (const std::string problem = need({"db"}, {"with", "without", "herbs", "limit"});
+            !problem.empty())
+            return Usage(problem);
+        CombinationArguments arguments{options["with"], options["without"], options["herbs"]};
+        if (options.contains("limit")) {
+            const auto limit = Integer(options["limit"]);
+            if (!limit || *limit < 0)
+                return Usage("--limit must be a whole number from 0 to 2147483647");
+            arguments.Limit = *limit;
+        }
+        return RunCombinationQuery(options["db"], arguments, std::cout, std::cerr);
+    }
+    if (command == "similar") {
+        if (keyword)
+            return Usage("similar takes no keyword");
+        if (const std::string problem = need({"db", "id"}, {"limit"}); !problem.empty())
+            return Usage(problem);
+        const auto id = Integer(options["id"]);
+        if (!id || *id < 1)
+            return Usage("--id must be a formula id, a whole number from 1 to 2147483647");
+        int limit = 10;
+        if (options.contains("limit")) {
+            const auto given = Integer(options["limit"]);
+            if (!given || *given < 0)
+                return Usage("--limit must be a whole number from 0 to 2147483647");
+            limit = *given;
+        }
+        return RunSimilar(options["db"], *id, limit, std::cout, std::cerr);
+    }
     if (command == "query") {
         if (const std::string problem = need({"db", "scope", "limit"}, {}); !problem.empty())
             return Usage(problem);
@@ -166,6 +208,21 @@ int main(int argc, char** argv) {
         const WriteReport report = WriteDatabase(formulas, options["out"], label);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (!report.UnmappedHerbs.empty()) {
+            std::size_t rows = 0;
+            for (const auto& [name, count] : report.UnmappedHerbs)
+                rows += count;
+            std::cerr << "warning: " << rows << " herb rows under " << report.UnmappedHerbs.size()
+                      << " names map to no entry of the herb vocabulary and are matched as "
+                         "written:";
+            constexpr std::size_t kListed = 30;
+            for (std::size_t i = 0; i < report.UnmappedHerbs.size() && i < kListed; ++i)
+                std::cerr << (i ? ", " : " ") << report.UnmappedHerbs[i].first << " ("
+                          << report.UnmappedHerbs[i].second << ")";
+            if (report.UnmappedHerbs.size() > kListed)
+                std::cerr << " and " << report.UnmappedHerbs.size() - kListed << " more";
+            std::cerr << "\n";
+        }
         for (const std::int64_t id : report.DroppedFavourites)
             std::cerr << "warning: favourite formula " << id
                       << " no longer exists and was dropped\n";

@@ -1,0 +1,136 @@
+#include "data/herbs/HerbIndex.h"
+
+#include "data/Connection.h"
+#include "data/Statement.h"
+#include "data/herbs/HerbTables.h"
+#include "data/herbs/HerbVocabulary.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstdint>
+
+namespace lumora {
+
+namespace {
+
+bool HasTable(Connection& connection, const QString& name) {
+    Statement s(connection.Handle(),
+                QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
+    s.Bind(1, name);
+    return s.Step();
+}
+
+// Reads the 32-bit little-endian integers of the stored index, refusing to run past its end.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : FBytes(bytes) {}
+    bool Next(std::int64_t& value) {
+        if (FBytes.size() - FAt < 4)
+            return false;
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(static_cast<unsigned char>(FBytes[FAt + i])) << (8 * i);
+        FAt += 4;
+        value = std::int32_t(v);
+        return true;
+    }
+    bool AtEnd() const { return FAt == FBytes.size(); }
+
+private:
+    const QByteArray& FBytes;
+    qsizetype FAt = 0;
+};
+
+} // namespace
+
+HerbIndex HerbIndex::Load(Connection& connection, const HerbVocabulary& vocabulary) {
+    HerbIndex index;
+    if (!index.ReadStored(connection)) {
+        index = HerbIndex();
+        index.Gather(connection, vocabulary);
+    }
+    return index;
+}
+
+std::ptrdiff_t HerbIndex::Find(qint32 id) const {
+    const auto at = std::lower_bound(FIds.begin(), FIds.end(), id);
+    return at != FIds.end() && *at == id ? at - FIds.begin() : -1;
+}
+
+int HerbIndex::Intern(const QString& name) {
+    const auto at = FNumbers.constFind(name);
+    if (at != FNumbers.constEnd())
+        return *at;
+    FNames.append(name);
+    FNumbers.insert(name, int(FNames.size() - 1));
+    return int(FNames.size() - 1);
+}
+
+// The index lumora-db wrote; false when there is none (an older or changed file) or it does
+// not read as the layout says.
+bool HerbIndex::ReadStored(Connection& connection) {
+    if (!HasTable(connection, QStringLiteral("herb_index")) ||
+        !HasTable(connection, QStringLiteral("herb")))
+        return false;
+    std::vector<int> numberOfId; // herb.id → herb number
+    {
+        Statement herbs(connection.Handle(),
+                        QStringLiteral("select id, name from herb order by id"));
+        while (herbs.Step()) {
+            const qint64 id = herbs.Column(0).toLongLong();
+            if (id < 1 || id > 10'000'000)
+                return false;
+            if (numberOfId.size() <= std::size_t(id))
+                numberOfId.resize(std::size_t(id) + 1, -1);
+            numberOfId[std::size_t(id)] = Intern(herbs.Column(1).toString());
+        }
+    }
+    Statement blob(connection.Handle(), QStringLiteral("select data from herb_index where id = 1"));
+    if (!blob.Step())
+        return false;
+    const QByteArray bytes = blob.Column(0).toByteArray();
+    Reader read(bytes);
+    std::int64_t version = 0, formulas = 0;
+    if (!read.Next(version) || version != herb_tables::IndexVersion || !read.Next(formulas) ||
+        formulas < 0 || formulas > bytes.size() / 8)
+        return false;
+    FIds.reserve(std::size_t(formulas));
+    FStart.reserve(std::size_t(formulas) + 1);
+    FHerbs.reserve(std::size_t(bytes.size() / 4));
+    for (std::int64_t f = 0; f < formulas; ++f) {
+        std::int64_t id = 0, rows = 0;
+        if (!read.Next(id) || !read.Next(rows) || rows < 0 || (!FIds.empty() && id <= FIds.back()))
+            return false;
+        for (std::int64_t r = 0; r < rows; ++r) {
+            std::int64_t herb = 0;
+            if (!read.Next(herb) || herb < 1 || std::size_t(herb) >= numberOfId.size() ||
+                numberOfId[std::size_t(herb)] < 0)
+                return false;
+            FHerbs.push_back(numberOfId[std::size_t(herb)]);
+        }
+        FIds.push_back(qint32(id));
+        FStart.push_back(FHerbs.size());
+    }
+    FStored = read.AtEnd();
+    return FStored;
+}
+
+void HerbIndex::Gather(Connection& connection, const HerbVocabulary& vocabulary) {
+    Statement rows(connection.Handle(),
+                   QStringLiteral("select r.id, d.herb from recipe r left join recipe_detail d "
+                                  "on d.recipe_id = r.id order by r.id, d.id"));
+    while (rows.Step()) {
+        const qint32 id = qint32(rows.Column(0).toLongLong());
+        if (FIds.empty() || FIds.back() != id) {
+            FIds.push_back(id);
+            FStart.push_back(FHerbs.size());
+        }
+        const QVariant herb = rows.Column(1);
+        if (herb.isNull())
+            continue;
+        FHerbs.push_back(Intern(vocabulary.Canonical(herb.toString())));
+        FStart.back() = FHerbs.size();
+    }
+}
+
+} // namespace lumora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+namespace lumora {
+
+class Connection;
+class HerbVocabulary;
+
+// Every formula's herbs as small numbers, for searches that look at all formulas at once.
+// Read from the index lumora-db writes (data/herbs/HerbTables.h) when the file has a current
+// one, else gathered from the herb rows through the vocabulary: the same answer, more slowly.
+class HerbIndex {
+public:
+    // Throws DatabaseError.
+    static HerbIndex Load(Connection& connection, const HerbVocabulary& vocabulary);
+
+    std::size_t FormulaCount() const { return FIds.size(); }
+    qint32 FormulaId(std::size_t formula) const { return FIds[formula]; }
+    // The herb of each row of the formula, in row order.
+    std::span<const int> Herbs(std::size_t formula) const {
+        return {FHerbs.data() + FStart[formula], FHerbs.data() + FStart[formula + 1]};
+    }
+    // The position of a formula by id, or -1.
+    std::ptrdiff_t Find(qint32 id) const;
+
+    // Herb numbers stand for canonical names (names as written where the vocabulary lacks one).
+    int HerbCount() const { return int(FNames.size()); }
+    const QString& Name(int herb) const { return FNames[herb]; }
+    int Number(const QString& name) const { return FNumbers.value(name, -1); }
+
+    // Whether it came from the file's own index rather than the herb rows.
+    bool FromStoredIndex() const { return FStored; }
+
+private:
+    bool ReadStored(Connection& connection);
+    void Gather(Connection& connection, const HerbVocabulary& vocabulary);
+    int Intern(const QString& name);
+
+    std::vector<qint32> FIds;
+    std::vector<std::size_t> FStart{0};
+    std::vector<int> FHerbs;
+    QStringList FNames;
+    QHash<QString, int> FNumbers;
+    bool FStored = false;
+};
+
+} // namespace lumora

@@ -1,0 +1,51 @@
+#pragma once
+
+namespace lumora::herb_tables {
+
+// The herb vocabulary and its index as lumora-db writes them into every file it makes.
+//
+//   herb(id, name, known, uses)       canonical names (known = 1), then the names as written
+//                                     in formulas that the vocabulary lacks (known = 0); uses:
+//                                     how many herb rows name it
+//   herb_name(name, herb_id, kind, initials, pinyin)
+//                                     every name a herb goes by; kind "name", "alias" or
+//                                     "form"; spelling as lumora-db spells names
+//   herb_cover(broad_id, narrow_id)   a classical name and a herb it stands for (芍药 → 白芍)
+//   herb_incompatibility(kind, herb_a, herb_b)
+//                                     the classical lists; herb_b empty for pregnancy
+//   herb_index(id, data)              one row, id 1: every formula's herbs as herb ids, in
+//                                     the layout below; deleted by the triggers on any change
+//                                     to the formula tables, and rebuilt from recipe_detail by
+//                                     whoever needs it then
+//
+// herb_index.data is a sequence of 32-bit little-endian integers: the layout version, the
+// number of formulas, then per formula in id order its id, its number of herb rows and one
+// herb id per row, in the order of the rows.
+inline constexpr int IndexVersion = 1;
+
+inline constexpr const char* Schema[] = {
+    "create table herb (id integer primary key, name text not null unique,"
+    " known integer not null, uses integer not null)",
+    "create table herb_name (name text primary key, herb_id integer not null references herb(id),"
+    " kind text not null, initials text not null, pinyin text not null) without rowid",
+    "create table herb_cover (broad_id integer not null references herb(id),"
+    " narrow_id integer not null references herb(id))",
+    "create table herb_incompatibility (kind text not null, herb_a text not null,"
+    " herb_b text not null)",
+    "create table herb_index (id integer primary key, data blob not null)",
+};
+
+inline constexpr const char* Triggers[] = {
+    "create trigger herb_index_recipe_insert after insert on recipe begin "
+    "delete from herb_index; end",
+    "create trigger herb_index_recipe_delete after delete on recipe begin "
+    "delete from herb_index; end",
+    "create trigger herb_index_detail_insert after insert on recipe_detail begin "
+    "delete from herb_index; end",
+    "create trigger herb_index_detail_update after update on recipe_detail begin "
+    "delete from herb_index; end",
+    "create trigger herb_index_detail_delete after delete on recipe_detail begin "
+    "delete from herb_index; end",
+};
+
+} // namespace lumora::herb_tables

@@ -1,0 +1,86 @@
+#include "data/herbs/HerbVocabulary.h"
+
+#include "data/Connection.h"
+#include "data/Statement.h"
+
+namespace lumora {
+
+namespace {
+
+bool HasTable(Connection& connection, const char* name) {
+    Statement s(connection.Handle(),
+                QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
+    s.Bind(1, QString::fromLatin1(name));
+    return s.Step();
+}
+
+} // namespace
+
+HerbVocabulary HerbVocabulary::Load(Connection& connection) {
+    HerbVocabulary vocabulary;
+    if (!HasTable(connection, "herb") || !HasTable(connection, "herb_name"))
+        return vocabulary;
+    {
+        Statement names(connection.Handle(),
+                        QStringLiteral("select n.name, h.name from herb_name n join herb h on "
+                                       "h.id = n.herb_id order by h.id, n.name"));
+        while (names.Step())
+            vocabulary.AddName(names.Column(0).toString(), names.Column(1).toString());
+    }
+    if (HasTable(connection, "herb_cover")) {
+        Statement covers(connection.Handle(),
+                         QStringLiteral("select b.name, n.name from herb_cover c join herb b on "
+                                        "b.id = c.broad_id join herb n on n.id = c.narrow_id "
+                                        "order by c.rowid"));
+        while (covers.Step())
+            vocabulary.AddCover(covers.Column(0).toString(), covers.Column(1).toString());
+    }
+    if (HasTable(connection, "herb_incompatibility")) {
+        Statement pairs(connection.Handle(),
+                        QStringLiteral("select kind, herb_a, herb_b from herb_incompatibility "
+                                       "order by rowid"));
+        while (pairs.Step())
+            vocabulary.AddIncompatibility({pairs.Column(0).toString(), pairs.Column(1).toString(),
+                                           pairs.Column(2).toString()});
+    }
+    return vocabulary;
+}
+
+QString HerbVocabulary::Canonical(const QString& asWritten) const {
+    const QString name = asWritten.trimmed();
+    return FCanonical.value(name, name);
+}
+
+bool HerbVocabulary::Knows(const QString& asWritten) const {
+    return FCanonical.contains(asWritten.trimmed());
+}
+
+QStringList HerbVocabulary::Related(const QString& canonical) const {
+    QStringList related{canonical};
+    for (const QString& narrow : FCovers.value(canonical))
+        if (!related.contains(narrow))
+            related.append(narrow);
+    for (const QString& broad : FCoveredBy.value(canonical))
+        if (!related.contains(broad))
+            related.append(broad);
+    return related;
+}
+
+void HerbVocabulary::AddName(const QString& written, const QString& canonical) {
+    if (!FCanonical.contains(canonical)) {
+        FCanonical.insert(canonical, canonical);
+        FNames.append(canonical);
+    }
+    FCanonical.insert(written, canonical);
+}
+
+void HerbVocabulary::AddCover(const QString& broad, const QString& narrow) {
+    FCovers[broad].append(narrow);
+    FCoveredBy[narrow].append(broad);
+}
+
+void HerbVocabulary::AddIncompatibility(const IncompatibleHerbs& pair) {
+    FIncompatible.push_back(pair);
+}
+
+} // namespace lumora

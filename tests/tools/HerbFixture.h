@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace lumora::test {
+
+// A database written by lumora-db's own writer, with the bundled herb vocabulary, from a few
+// formulas whose nearest neighbours and combination hits are known (HerbFixture.cpp).
+class HerbFixture {
+public:
+    HerbFixture();
+    QString Path() const { return FDir.filePath(QStringLiteral("tcm.sqlite")); }
+    // Runs SQL on the file outside the program, as another tool might; empty, or the error.
+    QString Exec(const QString& sql) const;
+
+private:
+    QTemporaryDir FDir;
+};
+
+} // namespace lumora::test

@@ -1,0 +1,222 @@
+// Combination search, similar formulas, completion and the classical warnings, against a file
+// written with the bundled herb vocabulary.
+#include "HerbFixture.h"
+#include "data/Connection.h"
+#include "data/herbs/CombinationSearch.h"
+#include "data/herbs/HerbCompletion.h"
+#include "data/herbs/Incompatibility.h"
+#include "data/herbs/SimilarFormulas.h"
+
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+QList<qint32> Ids(const std::vector<SearchHit>& hits) {
+    QList<qint32> ids;
+    for (const SearchHit& hit : hits)
+        ids.append(hit.Id);
+    return ids;
+}
+
+QStringList List(const char* commaSeparated) {
+    return QString::fromUtf8(commaSeparated).split(u',', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestHerbSearch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        FFixture.emplace();
+        FConnection.Open(FFixture->Path());
+    }
+    void cleanup() {
+        FConnection.Close();
+        FFixture.reset();
+    }
+
+    void combination_data() {
+        QTest::addColumn<QStringList>("with");
+        QTest::addColumn<QStringList>("without");
+        QTest::addColumn<int>("minHerbs");
+        QTest::addColumn<int>("maxHerbs");
+        QTest::addColumn<bool>("leaveOut");
+        QTest::addColumn<QList<qint32>>("ids");
+        // Order: fewest herbs beyond those asked for, then id.
+        QTest::newRow("all of") << List("桂枝,芍药") << QStringList() << 0 << 0 << false
+                                << QList<qint32>{1, 11, 2, 3};
+        QTest::newRow("none of") << List("桂枝,芍药") << List("大黄") << 0 << 0 << false
+                                 << QList<qint32>{1, 11, 2};
+        QTest::newRow("classical 芍药 finds 白芍 and 赤芍")
+            << List("芍药") << QStringList() << 0 << 0 << false << QList<qint32>{4, 1, 11, 2, 3, 5};
+        QTest::newRow("白芍 finds classical 芍药, not 赤芍")
+            << List("白芍") << QStringList() << 0 << 0 << false << QList<qint32>{4, 1, 11, 2, 3};
+        QTest::newRow("赤芍 finds classical 芍药, not 白芍")
+            << List("赤芍") << QStringList() << 0 << 0 << false << QList<qint32>{1, 2, 3, 5};
+        QTest::newRow("processed form finds the herb and its other forms")
+            << List("炙甘草") << QStringList() << 0 << 0 << false
+            << QList<qint32>{8, 7, 1, 11, 2, 3};
+        QTest::newRow("classical name 薯蓣 through 山药")
+            << List("山药") << QStringList() << 0 << 0 << false << QList<qint32>{6};
+        QTest::newRow("干地黄 is 生地黄")
+            << List("生地黄") << QStringList() << 0 << 0 << false << QList<qint32>{5, 6};
+        QTest::newRow("地黄 stands for 生地黄 and 熟地黄")
+            << List("地黄") << QStringList() << 0 << 0 << false << QList<qint32>{4, 5, 6};
+        QTest::newRow("熟地黄 alone")
+            << List("熟地黄") << QStringList() << 0 << 0 << false << QList<qint32>{4};
+        QTest::newRow("none of a classical name leaves out its herbs")
+            << List("当归") << List("芍药") << 0 << 0 << false << QList<qint32>{};
+        QTest::newRow("range") << List("桂枝") << QStringList() << 4 << 5 << false
+                               << QList<qint32>{7, 1, 11};
+        QTest::newRow("at most") << List("桂枝") << QStringList() << 0 << 4 << false
+                                 << QList<qint32>{10, 7};
+        QTest::newRow("range and none of only")
+            << QStringList() << List("桂枝") << 1 << 3 << false << QList<qint32>{8};
+        QTest::newRow("empty result")
+            << List("麻黄,大黄") << QStringList() << 0 << 0 << false << QList<qint32>{};
+        QTest::newRow("a herb the vocabulary lacks, as written")
+            << List("某草") << QStringList() << 0 << 0 << false << QList<qint32>{10};
+        QTest::newRow("incompatible left out: 甘草 with 海藻")
+            << List("甘草") << QStringList() << 0 << 0 << true << QList<qint32>{7, 1, 11, 2, 3};
+        QTest::newRow("incompatible left out: 附子 in pregnancy")
+            << List("桂枝") << QStringList() << 7 << 0 << true << QList<qint32>{};
+        QTest::newRow("kept without the option")
+            << List("桂枝") << QStringList() << 7 << 0 << false << QList<qint32>{6};
+    }
+    void combination() {
+        QFETCH(QStringList, with);
+        QFETCH(QStringList, without);
+        QFETCH(int, minHerbs);
+        QFETCH(int, maxHerbs);
+        QFETCH(bool, leaveOut);
+        QFETCH(QList<qint32>, ids);
+        const CombinationResult result =
+            FindByCombination(FConnection, {with, without, minHerbs, maxHerbs, leaveOut});
+        QCOMPARE(Ids(result.hits), ids);
+        QCOMPARE(result.total, int(ids.size()));
+        QVERIFY(result.byVocabulary);
+    }
+
+    void combinationHitsCarryTheRow() {
+        const CombinationResult result = FindByCombination(FConnection, {List("胶饴"), {}});
+        QCOMPARE(result.hits.size(), std::size_t(1));
+        QCOMPARE(result.hits[0].Name, QStringLiteral("小建中汤"));
+        QCOMPARE(result.hits[0].Source, QStringLiteral("《测试》"));
+        QCOMPARE(result.hits[0].HerbCount, 6);
+    }
+
+    void limitKeepsTheTrueTotal() {
+        const CombinationResult result = FindByCombination(FConnection, {List("芍药"), {}}, 2);
+        QCOMPARE(Ids(result.hits), (QList<qint32>{4, 1}));
+        QCOMPARE(result.total, 6);
+    }
+
+    // A file whose herb rows another tool changed: the stored index is gone, the rows count.
+    void changedFileSearchesTheRows() {
+        QCOMPARE(FFixture->Exec(QStringLiteral(
+                     "delete from recipe_detail where recipe_id = 1 and herb = '芍药'")),
+                 QString());
+        const CombinationResult result = FindByCombination(FConnection, {List("桂枝,芍药"), {}});
+        QCOMPARE(Ids(result.hits), (QList<qint32>{11, 2, 3}));
+        QVERIFY(result.byVocabulary);
+    }
+
+    // An older file: no vocabulary, herb names matched exactly as written.
+    void fileWithoutVocabulary() {
+        QCOMPARE(FFixture->Exec(QStringLiteral(
+                     "drop table herb_index; drop table herb_name; drop table herb_cover; "
+                     "drop table herb_incompatibility; drop table herb;")),
+                 QString());
+        CombinationResult result = FindByCombination(FConnection, {List("芍药"), {}});
+        QCOMPARE(Ids(result.hits), (QList<qint32>{1, 2, 3}));
+        QVERIFY(!result.byVocabulary);
+        result = FindByCombination(FConnection, {List("甘草"), {}});
+        QCOMPARE(Ids(result.hits), (QList<qint32>{8, 11, 3}));
+        QVERIFY(CompleteHerb(FConnection, QStringLiteral("gz")).isEmpty());
+        QVERIFY(!FindSimilar(FConnection, 1).empty());
+    }
+
+    void similarOrder() {
+        const std::vector<SimilarFormula> similar = FindSimilar(FConnection, 1, 4);
+        QList<qint32> ids;
+        for (const SimilarFormula& s : similar)
+            ids.append(s.id);
+        // 11 is 桂枝汤 written with 白芍 and 甘草: the same herbs. 2 and 3 add one herb each,
+        // equally rare, so the id decides; 7 shares only 桂枝 and 甘草.
+        QCOMPARE(ids, (QList<qint32>{11, 2, 3, 7}));
+        QCOMPARE(similar[0].score, 1.0);
+        QVERIFY(similar[0].adds.isEmpty() && similar[0].lacks.isEmpty());
+        QCOMPARE(similar[1].adds, QStringList{QStringLiteral("饴糖")}); // 胶饴 by its canonical name
+        QVERIFY(similar[1].lacks.isEmpty());
+        QCOMPARE(similar[1].score, similar[2].score);
+        QVERIFY(similar[2].score > similar[3].score);
+        QCOMPARE(similar[3].name, QStringLiteral("麻黄汤"));
+        QCOMPARE(similar[3].adds, (QStringList{QStringLiteral("麻黄"), QStringLiteral("杏仁")}));
+        QCOMPARE(similar[3].lacks, (QStringList{QStringLiteral("芍药"), QStringLiteral("生姜"),
+                                                QStringLiteral("大枣")}));
+    }
+
+    void similarNone_data() {
+        QTest::addColumn<qint32>("id");
+        QTest::newRow("unknown id") << 99;
+        QTest::newRow("formula without herb rows") << 9;
+    }
+    void similarNone() {
+        QFETCH(qint32, id);
+        QVERIFY(FindSimilar(FConnection, id).empty());
+    }
+
+    void completion_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("pinyin initials") << QStringLiteral("gz") << QStringLiteral("桂枝");
+        QTest::newRow("pinyin spelling") << QStringLiteral("guizhi") << QStringLiteral("桂枝");
+        QTest::newRow("classical name") << QStringLiteral("薯") << QStringLiteral("山药");
+        QTest::newRow("processed form") << QStringLiteral("炙甘") << QStringLiteral("甘草");
+        QTest::newRow("name prefix") << QStringLiteral("芍") << QStringLiteral("芍药");
+    }
+    void completion() {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        const QStringList names = CompleteHerb(FConnection, typed);
+        QVERIFY2(!names.isEmpty(), qPrintable(typed));
+        QCOMPARE(names.first(), first);
+        QCOMPARE(QStringList(names).removeDuplicates(), 0);
+        QVERIFY(CompleteHerb(FConnection, typed, 1).size() == 1);
+    }
+
+    void incompatibilities_data() {
+        QTest::addColumn<QStringList>("herbs");
+        QTest::addColumn<QStringList>("flags"); // herbA|herbB|kind
+        QTest::newRow("十八反 through a processed form")
+            << List("炙甘草,海藻,陈皮") << QStringList{QStringLiteral("炙甘草|海藻|十八反")};
+        QTest::newRow("十八反 through a classical name")
+            << List("白芍,藜芦") << QStringList{QStringLiteral("藜芦|白芍|十八反")};
+        QTest::newRow("十九畏") << List("人参,五灵脂")
+                                << QStringList{QStringLiteral("人参|五灵脂|十九畏")};
+        QTest::newRow("forbidden in pregnancy")
+            << List("桂枝,附子")
+            << QStringList{QStringLiteral("附子||妊娠禁忌"), QStringLiteral("桂枝||妊娠慎用")};
+        QTest::newRow("nothing") << List("人参,白术,茯苓,甘草") << QStringList();
+    }
+    void incompatibilities() {
+        QFETCH(QStringList, herbs);
+        QFETCH(QStringList, flags);
+        const HerbVocabulary vocabulary = HerbVocabulary::Load(FConnection);
+        QStringList found;
+        for (const IncompatibilityFlag& flag : FindIncompatibilities(vocabulary, herbs))
+            found.append(flag.herbA + u'|' + flag.herbB + u'|' + flag.kind);
+        QCOMPARE(found, flags);
+    }
+
+private:
+    std::optional<test::HerbFixture> FFixture;
+    Connection FConnection;
+};
+
+QTEST_GUILESS_MAIN(TestHerbSearch)
+#include "tst_herb_search.moc"

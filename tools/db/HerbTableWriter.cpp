@@ -1,0 +1,160 @@
+#include "tools/db/HerbTableWriter.h"
+
+#include "data/herbs/HerbTables.h"
+#include "tools/db/DatabaseWriter.h"
+#include "tools/db/Pinyin.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sqlite3.h>
+#include <unordered_map>
+
+namespace lumora::builder {
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+    throw BuildError("herb tables: " + std::string(sqlite3_errmsg(db)) +
+                     " (in: " + what.substr(0, 60) + ")");
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(db, sql);
+}
+
+// One insert statement run once per row.
+class Insert {
+public:
+    Insert(sqlite3* db, const char* sql) : FDb(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
+            Fail(db, sql);
+    }
+    ~Insert() { sqlite3_finalize(FStmt); }
+    Insert(const Insert&) = delete;
+    Insert& operator=(const Insert&) = delete;
+
+    Insert& Bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(FStmt, index, value);
+        return *this;
+    }
+    Insert& Bind(int index, const std::string& value) {
+        sqlite3_bind_text(FStmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Insert& Bind(int index, const std::vector<unsigned char>& blob) {
+        sqlite3_bind_blob64(FStmt, index, blob.data(), blob.size(), SQLITE_TRANSIENT);
+        return *this;
+    }
+    void Run() {
+        if (sqlite3_step(FStmt) != SQLITE_DONE)
+            Fail(FDb, sqlite3_sql(FStmt));
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+    }
+
+private:
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+void Append(std::vector<unsigned char>& out, std::int64_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+} // namespace
+
+std::vector<UnmappedHerb> WriteHerbTables(sqlite3* db, const std::vector<Formula>& formulas,
+                                          const Vocabulary& vocabulary) {
+    for (const char* sql : herb_tables::Schema)
+        Exec(db, sql);
+
+    // Entries take ids 1..n in the vocabulary's order; names it lacks follow as first met.
+    std::unordered_map<std::string, std::int64_t> idOf;
+    std::vector<std::string> names;
+    for (const VocabularyEntry& entry : vocabulary.Entries) {
+        names.push_back(entry.Name);
+        const auto id = static_cast<std::int64_t>(names.size());
+        idOf.emplace(entry.Name, id);
+        for (const auto* list : {&entry.Aliases, &entry.Forms})
+            for (const std::string& name : *list)
+                idOf.emplace(name, id);
+    }
+    const std::size_t known = names.size();
+
+    std::vector<const Formula*> ordered;
+    for (const Formula& f : formulas)
+        ordered.push_back(&f);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Formula* a, const Formula* b) { return a->Id < b->Id; });
+    std::vector<std::size_t> uses(names.size() + 1, 0);
+    std::vector<unsigned char> index;
+    Append(index, herb_tables::IndexVersion);
+    Append(index, static_cast<std::int64_t>(ordered.size()));
+    for (const Formula* f : ordered) {
+        Append(index, f->Id);
+        Append(index, static_cast<std::int64_t>(f->Herbs.size()));
+        for (const HerbRow& row : f->Herbs) {
+            auto [at, added] = idOf.emplace(row.Herb, std::int64_t(names.size() + 1));
+            if (added) {
+                names.push_back(row.Herb);
+                uses.push_back(0);
+            }
+            ++uses[std::size_t(at->second)];
+            Append(index, at->second);
+        }
+    }
+
+    Insert herb(db, "insert into herb(id, name, known, uses) values(?, ?, ?, ?)");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        herb.Bind(1, std::int64_t(i + 1))
+            .Bind(2, names[i])
+            .Bind(3, i < known ? 1 : 0)
+            .Bind(4, std::int64_t(uses[i + 1]))
+            .Run();
+    Insert name(db, "insert into herb_name(name, herb_id, kind, initials, pinyin) "
+                    "values(?, ?, ?, ?, ?)");
+    Insert cover(db, "insert into herb_cover(broad_id, narrow_id) values(?, ?)");
+    for (const VocabularyEntry& entry : vocabulary.Entries) {
+        const std::int64_t id = idOf.at(entry.Name);
+        const auto add = [&](const std::string& written, const char* kind) {
+            const Spelling spelling = SpellName(written);
+            name.Bind(1, written)
+                .Bind(2, id)
+                .Bind(3, std::string(kind))
+                .Bind(4, spelling.Initials)
+                .Bind(5, spelling.Pinyin)
+                .Run();
+        };
+        add(entry.Name, "name");
+        for (const std::string& alias : entry.Aliases)
+            add(alias, "alias");
+        for (const std::string& form : entry.Forms)
+            add(form, "form");
+        for (const std::string& covered : entry.Covers)
+            cover.Bind(1, id).Bind(2, idOf.at(covered)).Run();
+    }
+    Insert pair(db, "insert into herb_incompatibility(kind, herb_a, herb_b) values(?, ?, ?)");
+    for (const IncompatibilityList& list : vocabulary.Lists) {
+        for (const auto& [a, b] : list.Pairs)
+            pair.Bind(1, list.Kind).Bind(2, a).Bind(3, b).Run();
+        for (const std::string& herbName : list.Herbs)
+            pair.Bind(1, list.Kind).Bind(2, herbName).Bind(3, std::string()).Run();
+    }
+    Insert blob(db, "insert into herb_index(id, data) values(1, ?)");
+    blob.Bind(1, index).Run();
+    for (const char* sql : herb_tables::Triggers)
+        Exec(db, sql);
+
+    std::vector<UnmappedHerb> unmapped;
+    for (std::size_t i = known; i < names.size(); ++i)
+        unmapped.emplace_back(names[i], uses[i + 1]);
+    std::stable_sort(
+        unmapped.begin(), unmapped.end(),
+        [](const UnmappedHerb& a, const UnmappedHerb& b) { return a.second > b.second; });
+    return unmapped;
+}
+
+} // namespace lumora::builder
