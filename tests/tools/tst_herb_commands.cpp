@@ -87,6 +87,20 @@ private slots:
         QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
     }
 
+    // An older file: the hits of names as written, and a note that says so.
+    void fileWithoutVocabulary() {
+        const lumora::test::HerbFixture old;
+        QCOMPARE(old.Exec(QStringLiteral("drop table herb_index; drop table herb_name; "
+                                         "drop table herb_cover; drop table herb_incompatibility; "
+                                         "drop table herb;")),
+                 QString());
+        const Run run = Tool({QStringLiteral("query"), QStringLiteral("--db"), old.Path(),
+                              QStringLiteral("--with"), QStringLiteral("芍药")});
+        QCOMPARE(run.Code, 0);
+        QCOMPARE(run.Out, QStringLiteral("1\t桂枝汤\n2\t小建中汤\n3\t桂枝加大黄汤\n"));
+        QVERIFY2(run.Err.contains(QStringLiteral("holds no herb vocabulary")), qPrintable(run.Err));
+    }
+
     void similar() {
         const Run run = Tool({QStringLiteral("similar"), QStringLiteral("--db"), FFixture.Path(),
                               QStringLiteral("--id"), QStringLiteral("1"),

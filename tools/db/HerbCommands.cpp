@@ -46,6 +46,9 @@ int RunCombinationQuery(const std::string& databasePath, const CombinationArgume
         Connection connection;
         OpenExisting(connection, databasePath);
         const CombinationResult result = FindByCombination(connection, query, arguments.Limit);
+        if (!result.byVocabulary)
+            err << "lumora-db: note: " << databasePath
+                << " holds no herb vocabulary; herb names are matched as written\n";
         for (const SearchHit& hit : result.hits)
             out << hit.Id << '\t' << hit.Name.toStdString() << '\n';
         out.flush();

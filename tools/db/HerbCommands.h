@@ -15,7 +15,8 @@ struct CombinationArguments {
 };
 
 // Runs a combination query on a database file and writes one hit a line: the id, a tab, the
-// name. Returns the exit code; a failure is written to err.
+// name. Returns the exit code; a failure is written to err, and so is a note when the file has
+// no herb vocabulary (an older file), whose herb names are then matched as written.
 int RunCombinationQuery(const std::string& databasePath, const CombinationArguments& arguments,
                         std::ostream& out, std::ostream& err);
 
