@@ -1,9 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/LumoraApplication.h"
+#include "app/PdfExport.h"
 #include "data/Failure.h"
 #include "data/uData.h"
 #include "ui/platform/SideEffects.h"
+
+#include <cstdio>
 
 namespace lumora {
 
@@ -38,6 +41,18 @@ std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& 
 }
 
 int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
+    // A PDF run has no window and never touches a running one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const PdfArguments pdf = PdfRequestFromArguments(arguments);
+    if (!pdf.Error.isEmpty()) {
+        std::fputs((QStringLiteral("Lumora: ") + pdf.Error + u'\n').toLocal8Bit().constData(),
+                   stderr);
+        return 2;
+    }
+    if (pdf.Request)
+        return RunPdfExport(argc, argv, *pdf.Request);
     TLumoraApplication app(argc, argv);
     // Qt gives every top-level window its own taskbar entry; there is no hidden application
     // window to hand it over from.

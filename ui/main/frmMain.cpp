@@ -5,6 +5,7 @@
 #include "ui/main/Label.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/NumberFormat.h"
+#include "ui/main/PrintCommands.h"
 #include "ui/main/UnhandledFailure.h"
 #include "ui/theme/TcmCardPanel.h"
 #include "ui/theme/TcmDrawButton.h"
@@ -147,6 +148,7 @@ TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
     RunSearch(false);
 
     CreateShortcuts();
+    InstallPrintCommands(*this);
     Centre();
     SearchEdit->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "ui/platform/RecordingSideEffects.h"
 
+#include <QPrinter>
+
 namespace lumora {
 
 RecordingSideEffects::RecordingSideEffects() { SetEffects(this); }
@@ -21,6 +23,15 @@ void RecordingSideEffects::ShowInformation(QWidget*, const QString& caption, con
 QString RecordingSideEffects::AskSaveFileName(QWidget*, const SaveDialogRequest& request) {
     SaveRequests.push_back(request);
     return SaveAnswer;
+}
+
+bool RecordingSideEffects::AskPrint(QWidget*, QPrinter& printer) {
+    ++PrintDialogs;
+    if (PrintAnswer.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PrintAnswer);
+    return true;
 }
 
 void RecordingSideEffects::SetClipboardText(const QString& text) { ClipboardWrites.push_back(text); }

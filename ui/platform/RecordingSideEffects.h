@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QVector>
-
 #include <functional>
 
 namespace lumora {
@@ -25,6 +24,7 @@ public:
     void ShowError(QWidget* parent, const QString& caption, const QString& text) override;
     void ShowInformation(QWidget* parent, const QString& caption, const QString& text) override;
     QString AskSaveFileName(QWidget* parent, const SaveDialogRequest& request) override;
+    bool AskPrint(QWidget* parent, QPrinter& printer) override;
     void SetClipboardText(const QString& text) override;
     void OpenUrl(const QUrl& url) override;
     void BeginWaitCursor() override;
@@ -33,6 +33,9 @@ public:
     QVector<Box> Boxes;
     QVector<SaveDialogRequest> SaveRequests;
     QString SaveAnswer; // empty: the user cancels
+    int PrintDialogs = 0;
+    // Where the print dialog's answer sends the pages, as a PDF file; empty: the user cancels.
+    QString PrintAnswer;
     QStringList ClipboardWrites;
     QVector<QUrl> OpenedUrls;
     int WaitDepth = 0;       // current nesting of the wait cursor

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 
 namespace lumora {
@@ -28,6 +29,9 @@ public:
     virtual void ShowInformation(QWidget* parent, const QString& caption, const QString& text) = 0;
     // Runs the save dialog; returns the chosen path, or an empty string when cancelled.
     virtual QString AskSaveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
+    // Runs the print dialog on printer; true when the user chose to print, with the printer
+    // set up as chosen.
+    virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
     virtual void SetClipboardText(const QString& text) = 0;
     virtual void OpenUrl(const QUrl& url) = 0;
     // Application-wide busy pointer; calls nest.

@@ -1,0 +1,113 @@
+#include "app/PdfExport.h"
+
+#include "data/Failure.h"
+#include "data/uData.h"
+#include "ui/main/SafeFileWrite.h"
+#include "ui/print/FormulaPage.h"
+#include "ui/print/ReadFormula.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdio>
+#include <exception>
+
+namespace lumora {
+
+namespace {
+
+void PrintError(const QString& message) {
+    QString text = QStringLiteral("Lumora: ") + message + u'\n';
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+// The id of the requested formula, 0 when the request names none that exists.
+qint32 RequestedId(TdmData& data, const PdfRequest& request) {
+    if (request.Id)
+        return *request.Id;
+    data.Search(ssAll, request.Keyword, 1, data.QuerySearch());
+    TQuery& hits = data.QuerySearch();
+    hits.First();
+    return hits.Eof() ? 0 : hits.FieldAsInteger(QStringLiteral("id"));
+}
+
+} // namespace
+
+int RunPdfExport(int argc, char* argv[], const PdfRequest& request) {
+    // No display is needed, nor wanted: the run must work in a terminal without one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    TdmData data(nullptr, request.ProgramDir);
+    std::optional<FormulaSheet> sheet;
+    try {
+        data.Connect();
+        const qint32 id = RequestedId(data, request);
+        if (id > 0)
+            sheet = ReadFormulaSheet(data, id);
+    } catch (const std::exception& failure) {
+        const auto* known = dynamic_cast<const Failure*>(&failure);
+        PrintError(QStringLiteral("无法读取数据库：") +
+                   (known ? known->Message() : QString::fromUtf8(failure.what())));
+        return PdfNoDatabase;
+    }
+    if (!sheet) {
+        PrintError(request.Id ? QStringLiteral("没有编号为 %1 的方剂。").arg(*request.Id)
+                              : QStringLiteral("没有找到与“%1”相符的方剂。").arg(request.Keyword));
+        return PdfUnknownFormula;
+    }
+    try {
+        const std::unique_ptr<QTextDocument> page =
+            FormulaPageDocument(sheet->Recipe, sheet->Herbs);
+        WriteFileReplacing(request.OutPath, FormulaPdfBytes(*page));
+    } catch (const Failure& failure) {
+        PrintError(failure.Message());
+        return PdfNoDatabase;
+    }
+    return PdfWritten;
+}
+
+PdfArguments PdfRequestFromArguments(const QStringList& arguments) {
+    PdfArguments result;
+    const qsizetype at = arguments.indexOf(QStringLiteral("--pdf"));
+    if (at < 0)
+        return result;
+    PdfRequest request;
+    QStringList words;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--pdf") || argument == QStringLiteral("--id")) {
+            if (i + 1 >= arguments.size()) {
+                result.Error = argument + QStringLiteral(" 需要一个值。");
+                return result;
+            }
+            const QString value = arguments[++i];
+            if (argument == QStringLiteral("--pdf")) {
+                request.OutPath = value;
+                continue;
+            }
+            bool number = false;
+            const qint32 id = value.toInt(&number);
+            if (!number || id <= 0) {
+                result.Error = QStringLiteral("--id 需要一个正整数：") + value;
+                return result;
+            }
+            request.Id = id;
+        } else {
+            words << argument;
+        }
+    }
+    request.Keyword = words.join(u' ');
+    if (request.Id && !request.Keyword.isEmpty()) {
+        result.Error = QStringLiteral("--id 与关键词只能给出其一。");
+        return result;
+    }
+    if (!request.Id && request.Keyword.trimmed().isEmpty()) {
+        result.Error = QStringLiteral("--pdf 需要 --id N 或关键词。");
+        return result;
+    }
+    result.Request = request;
+    return result;
+}
+
+} // namespace lumora

@@ -1,0 +1,129 @@
+#include "MainFixture.h"
+#include "PdfText.h"
+#include "ui/main/PrintCommands.h"
+#include "ui/main/frmMain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+QAction* Entry(QMenu& menu, const QString& name) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+// The fixture's formula 1 as a page must show.
+void VerifyFormulaOne(const QString& pdf) {
+    const QString text = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("方剂1"), QStringLiteral("出处1"), QStringLiteral("功效1"),
+          QStringLiteral("桂枝"), QStringLiteral("芍药"), QStringLiteral("酒炒"),
+          QStringLiteral("甘草")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+}
+
+} // namespace
+
+class TestPrintCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void ctrlPPrintsTheShownFormula() {
+        MainFixture fixture(3);
+        QTemporaryDir out;
+        fixture.Effects.PrintAnswer = out.filePath(QStringLiteral("printed.pdf"));
+        TfrmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.CurrentId(), 1);
+        QTest::keyClick(window.SourceMemo, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(fixture.Effects.PrintDialogs, 1);
+        VerifyFormulaOne(fixture.Effects.PrintAnswer);
+        QVERIFY(fixture.Effects.Boxes.isEmpty());
+    }
+
+    void cancelledPrintWritesNothing() {
+        MainFixture fixture(1);
+        TfrmMain window;
+        PrintShownFormula(window);
+        QCOMPARE(fixture.Effects.PrintDialogs, 1);
+        QVERIFY(fixture.Effects.Boxes.isEmpty());
+    }
+
+    void nothingToPrintWithoutAFormula() {
+        MainFixture fixture(0);
+        TfrmMain window;
+        QCOMPARE(window.CurrentId(), 0);
+        PrintShownFormula(window);
+        ExportShownFormulaPdf(window);
+        QCOMPARE(fixture.Effects.PrintDialogs, 0);
+        QVERIFY(fixture.Effects.SaveRequests.isEmpty());
+        const std::unique_ptr<QMenu> menu = DetailContextMenu(window);
+        for (const char* name : {"CopyAllAction", "PrintAction", "ExportPdfAction"}) {
+            QAction* entry = Entry(*menu, QLatin1String(name));
+            QVERIFY2(entry && !entry->isEnabled(), name);
+        }
+    }
+
+    // The memo's own entries stay; the formula's entries follow them.
+    void memoMenuKeepsTheEditorsEntries() {
+        MainFixture fixture(2);
+        TfrmMain window;
+        const std::unique_ptr<QMenu> menu = MemoContextMenu(window, *window.EffectMemo, {});
+        QVERIFY(Entry(*menu, QStringLiteral("edit-copy")));
+        QVERIFY(Entry(*menu, QStringLiteral("select-all")));
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (!action->text().isEmpty() && action->objectName().endsWith(QLatin1String("Action")))
+                texts << action->text();
+        }
+        QCOMPARE(texts, QStringList({QStringLiteral("复制全文"), QStringLiteral("打印…"),
+                                     QStringLiteral("导出 PDF…")}));
+        // The editor stays read-only: no entry that would change its text.
+        QVERIFY(!Entry(*menu, QStringLiteral("edit-paste")) ||
+                !Entry(*menu, QStringLiteral("edit-paste"))->isEnabled());
+
+        Entry(*menu, QStringLiteral("CopyAllAction"))->trigger();
+        QCOMPARE(fixture.Effects.ClipboardWrites.size(), 1);
+        QVERIFY(fixture.Effects.ClipboardWrites[0].startsWith(QStringLiteral("方剂1\r\n")));
+    }
+
+    void exportPdfAsksForAFileAndWritesThePage() {
+        MainFixture fixture(2);
+        QTemporaryDir out;
+        fixture.Effects.SaveAnswer = out.filePath(QStringLiteral("formula.pdf"));
+        TfrmMain window;
+        const std::unique_ptr<QMenu> menu = MemoContextMenu(window, *window.UsageMemo, {});
+        Entry(*menu, QStringLiteral("ExportPdfAction"))->trigger();
+        QCOMPARE(fixture.Effects.SaveRequests.size(), 1);
+        const SaveDialogRequest& asked = fixture.Effects.SaveRequests[0];
+        QCOMPARE(asked.FileName, QStringLiteral("方剂1.pdf"));
+        QCOMPARE(asked.FilterPattern, QStringLiteral("*.pdf"));
+        QCOMPARE(asked.DefaultSuffix, QStringLiteral("pdf"));
+        VerifyFormulaOne(fixture.Effects.SaveAnswer);
+        QVERIFY(fixture.Effects.Boxes.isEmpty());
+    }
+
+    void exportIntoAMissingFolderReportsIt() {
+        MainFixture fixture(1);
+        QTemporaryDir out;
+        fixture.Effects.SaveAnswer = out.filePath(QStringLiteral("gone/formula.pdf"));
+        TfrmMain window;
+        ExportShownFormulaPdf(window);
+        QCOMPARE(fixture.Effects.Boxes.size(), 1);
+        QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("导出 PDF 失败：")));
+        QVERIFY(!QFile::exists(fixture.Effects.SaveAnswer));
+    }
+};
+
+QTEST_MAIN(TestPrintCommands)
+#include "tst_PrintCommands.moc"

@@ -1,0 +1,165 @@
+#include "ui/main/PrintCommands.h"
+
+#include "data/Failure.h"
+#include "data/uData.h"
+#include "ui/main/SafeFileWrite.h"
+#include "ui/main/UnhandledFailure.h"
+#include "ui/main/frmMain.h"
+#include "ui/platform/SideEffects.h"
+#include "ui/print/FormulaPage.h"
+#include "ui/print/ReadFormula.h"
+#include "ui/theme/TcmCardPanel.h"
+#include "ui/theme/TcmDrawButton.h"
+
+#include <QMenu>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QShortcut>
+#include <QTextDocument>
+#include <exception>
+
+namespace lumora {
+
+namespace {
+
+QString FailureText(const std::exception& failure) {
+    if (const auto* known = dynamic_cast<const Failure*>(&failure))
+        return known->Message();
+    return QString::fromUtf8(failure.what());
+}
+
+// The shown formula read afresh; nothing when none is shown or it has gone meanwhile.
+std::optional<FormulaSheet> ShownFormula(TfrmMain& window) {
+    if (window.CurrentId() <= 0)
+        return std::nullopt;
+    WaitCursor busy;
+    return ReadFormulaSheet(*dmData, window.CurrentId());
+}
+
+void AddDetailEntries(TfrmMain& window, QMenu& menu) {
+    const bool shown = window.CurrentId() > 0;
+    TfrmMain* target = &window;
+    QAction* copy = menu.addAction(QStringLiteral("复制全文"));
+    copy->setObjectName(QStringLiteral("CopyAllAction"));
+    copy->setEnabled(shown && window.CopyButton->isEnabled());
+    QObject::connect(copy, &QAction::triggered, &window,
+                     [target] { RunGuarded([&] { target->CopyClick(target->CopyButton); }); });
+    QAction* print = menu.addAction(QStringLiteral("打印…"));
+    print->setObjectName(QStringLiteral("PrintAction"));
+    print->setEnabled(shown);
+    QObject::connect(print, &QAction::triggered, &window,
+                     [target] { RunGuarded([&] { PrintShownFormula(*target); }); });
+    QAction* pdf = menu.addAction(QStringLiteral("导出 PDF…"));
+    pdf->setObjectName(QStringLiteral("ExportPdfAction"));
+    pdf->setEnabled(shown);
+    QObject::connect(pdf, &QAction::triggered, &window,
+                     [target] { RunGuarded([&] { ExportShownFormulaPdf(*target); }); });
+}
+
+void Popup(std::unique_ptr<QMenu> menu, const QPoint& global) {
+    QMenu* shown = menu.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(global);
+}
+
+} // namespace
+
+QString PdfFileName(const QString& formulaName) {
+    QString name = formulaName.trimmed();
+    for (QChar& c : name) {
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(QStringLiteral("方剂"));
+    return name + QStringLiteral(".pdf");
+}
+
+std::unique_ptr<QMenu> DetailContextMenu(TfrmMain& window) {
+    auto menu = std::make_unique<QMenu>(&window);
+    menu->setObjectName(QStringLiteral("DetailMenu"));
+    AddDetailEntries(window, *menu);
+    return menu;
+}
+
+std::unique_ptr<QMenu> MemoContextMenu(TfrmMain& window, QPlainTextEdit& memo, const QPoint& at) {
+    std::unique_ptr<QMenu> menu(memo.createStandardContextMenu(at));
+    menu->setObjectName(QStringLiteral("MemoMenu"));
+    menu->addSeparator();
+    AddDetailEntries(window, *menu);
+    return menu;
+}
+
+void PrintShownFormula(TfrmMain& window) {
+    try {
+        const std::optional<FormulaSheet> sheet = ShownFormula(window);
+        if (!sheet)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        // A printer brings its own paper (Letter where it asks for it); without one, A4.
+        if (QPrinterInfo::defaultPrinter().isNull())
+            printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setDocName(sheet->Recipe.Name);
+        if (!Effects().AskPrint(&window, printer))
+            return;
+        WaitCursor busy;
+        const std::unique_ptr<QTextDocument> page =
+            FormulaPageDocument(sheet->Recipe, sheet->Herbs);
+        PrintFormulaPage(*page, printer);
+    } catch (const std::exception& failure) {
+        Effects().ShowError(&window, QStringLiteral("Error"),
+                            QStringLiteral("打印失败：") + FailureText(failure));
+    }
+}
+
+void ExportShownFormulaPdf(TfrmMain& window) {
+    try {
+        const std::optional<FormulaSheet> sheet = ShownFormula(window);
+        if (!sheet)
+            return;
+        SaveDialogRequest request;
+        request.Title = QStringLiteral("导出 PDF");
+        request.FilterLabel = QStringLiteral("PDF 文件");
+        request.FilterPattern = QStringLiteral("*.pdf");
+        request.DefaultSuffix = QStringLiteral("pdf");
+        request.FileName = PdfFileName(sheet->Recipe.Name);
+        const QString path = Effects().AskSaveFileName(&window, request);
+        if (path.isEmpty())
+            return;
+        WaitCursor busy;
+        const std::unique_ptr<QTextDocument> page =
+            FormulaPageDocument(sheet->Recipe, sheet->Herbs);
+        WriteFileReplacing(path, FormulaPdfBytes(*page));
+    } catch (const std::exception& failure) {
+        Effects().ShowError(&window, QStringLiteral("Error"),
+                            QStringLiteral("导出 PDF 失败：") + FailureText(failure));
+    }
+}
+
+void InstallPrintCommands(TfrmMain& window) {
+    TfrmMain* target = &window;
+    auto* keys =
+        new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_P)), &window);
+    keys->setContext(Qt::WindowShortcut);
+    QObject::connect(keys, &QShortcut::activated, &window,
+                     [target] { RunGuarded([&] { PrintShownFormula(*target); }); });
+
+    window.DetailCard->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(window.DetailCard, &QWidget::customContextMenuRequested, &window,
+                     [target](const QPoint& at) {
+                         Popup(DetailContextMenu(*target), target->DetailCard->mapToGlobal(at));
+                     });
+    for (QPlainTextEdit* memo : {window.SourceMemo, window.EffectMemo, window.IngredientsMemo,
+                                 window.PreparationMemo, window.UsageMemo, window.CautionMemo}) {
+        memo->setContextMenuPolicy(Qt::CustomContextMenu);
+        // A scroll area reports the point in its viewport's coordinates.
+        QObject::connect(
+            memo, &QWidget::customContextMenuRequested, &window, [target, memo](const QPoint& at) {
+                Popup(MemoContextMenu(*target, *memo, at), memo->viewport()->mapToGlobal(at));
+            });
+    }
+}
+
+} // namespace lumora

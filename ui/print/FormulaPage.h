@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/main/RecipeRecord.h"
+
+#include <QByteArray>
+#include <QVector>
+#include <memory>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace lumora {
+
+// The page of one formula as it goes to paper: its name, the source and the detail pane's
+// fields, then the herb table (herb, dose, remark). Built once; printed and written as PDF
+// from the same document, so both show the same page.
+std::unique_ptr<QTextDocument> FormulaPageDocument(const RecipeRecord& recipe,
+                                                   const QVector<HerbRecord>& herbs);
+
+// Lays the page out on the device's paper, page numbers at the foot of each page.
+void PrintFormulaPage(const QTextDocument& page, QPagedPaintDevice& device);
+
+// The page as the bytes of an A4 PDF file.
+QByteArray FormulaPdfBytes(const QTextDocument& page);
+
+} // namespace lumora
