@@ -10,6 +10,8 @@ namespace lumora {
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
+// More texts than the program has statements; past it the kept ones are all dropped.
+constexpr qsizetype MaxKeptStatements = 64;
 
 } // namespace
 
@@ -41,8 +43,13 @@ void Connection::Open(const QString& path) {
         sqlite3_busy_timeout(FDb, BusyTimeoutMs);
         // LIKE keeps the engine's ASCII-only case folding; said out loud so that no build
         // option of the library can change what a search finds.
-        for (const char* pragma : {"pragma foreign_keys = on", "pragma locking_mode = normal",
-                                   "pragma case_sensitive_like = off"}) {
+        // The builder suggests a cache of 2 MB, sized for searches that read the whole
+        // formula table; on a file with its search aid a search reads a covering index and
+        // the rows it keeps, and 8 MB keeps those of the narrow scopes from one search to
+        // the next (SQLite drops them when the file changes).
+        for (const char* pragma :
+             {"pragma foreign_keys = on", "pragma locking_mode = normal",
+              "pragma case_sensitive_like = off", "pragma cache_size = -8192"}) {
             Statement statement(FDb, QString::fromLatin1(pragma));
             while (statement.Step()) {
             }
@@ -61,6 +68,7 @@ void Connection::Open(const QString& path) {
 }
 
 void Connection::Close() noexcept {
+    FinalizeKept();
     if (FDb) {
         sqlite3_close_v2(FDb);
         FDb = nullptr;
@@ -74,6 +82,30 @@ void Connection::Execute(const QString& sql, const QVariantList& values) {
         statement.Bind(i + 1, values.at(i));
     while (statement.Step()) {
     }
+}
+
+sqlite3_stmt* Connection::TakeKept(const QByteArray& sql) noexcept {
+    return FKept.take(sql);
+}
+
+void Connection::Keep(const QByteArray& sql, sqlite3_stmt* stmt) noexcept {
+    if (!FDb || FKept.size() >= MaxKeptStatements)
+        FinalizeKept();
+    // A statement of a connection closed since goes with it.
+    if (!FDb || sqlite3_db_handle(stmt) != FDb) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    // A text kept twice (two runs at once) keeps the later statement.
+    if (sqlite3_stmt* old = FKept.value(sql))
+        sqlite3_finalize(old);
+    FKept.insert(sql, stmt);
+}
+
+void Connection::FinalizeKept() noexcept {
+    for (sqlite3_stmt* stmt : std::as_const(FKept))
+        sqlite3_finalize(stmt);
+    FKept.clear();
 }
 
 } // namespace lumora

@@ -2,10 +2,13 @@
 
 #include "data/LikeFunction.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lumora {
 
@@ -36,9 +39,18 @@ public:
     // The connection's own LIKE, registered by Open.
     LikeFunction& Like() { return FLike; }
 
+    // Statements kept prepared between runs, by their text, so that a search or look-up
+    // that runs again skips SQLite's parser and planner (data/Statement.h). TakeKept hands
+    // one over, or nullptr; Keep takes one back, reset. Close finalizes them.
+    sqlite3_stmt* TakeKept(const QByteArray& sql) noexcept;
+    void Keep(const QByteArray& sql, sqlite3_stmt* stmt) noexcept;
+
 private:
+    void FinalizeKept() noexcept;
+
     sqlite3* FDb = nullptr;
     LikeFunction FLike;
+    QHash<QByteArray, sqlite3_stmt*> FKept;
 };
 
 } // namespace lumora

@@ -258,17 +258,33 @@ void DeletePlan(void* plan) {
 }
 
 void CallLike(sqlite3_context* context, int, sqlite3_value** argv) {
-    // The order of the checks is the engine's: a BLOB on either side first, then the
-    // pattern's length, then NULL.
-    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
-        sqlite3_result_int(context, 0);
-        return;
-    }
-    const int patternBytes = sqlite3_value_bytes(argv[0]);
-    sqlite3* db = sqlite3_context_db_handle(context);
-    if (patternBytes > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
-        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
-        return;
+    // A plan exists only for a pattern that passed the checks below and stays the same for
+    // the whole statement (SQLite drops it when the value can change), so with one only the
+    // text needs them.
+    const auto* plan = static_cast<const PatternPlan*>(sqlite3_get_auxdata(context, 0));
+    PatternPlan made;
+    if (plan) {
+        const int textType = sqlite3_value_type(argv[1]);
+        if (textType == SQLITE_BLOB) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+        if (textType == SQLITE_NULL)
+            return;
+    } else {
+        // The order of the checks is the engine's: a BLOB on either side first, then the
+        // pattern's length, then NULL.
+        if (sqlite3_value_type(argv[0]) == SQLITE_BLOB ||
+            sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+        const int patternBytes = sqlite3_value_bytes(argv[0]);
+        sqlite3* db = sqlite3_context_db_handle(context);
+        if (patternBytes > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+            sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+            return;
+        }
     }
     const unsigned char* pattern = sqlite3_value_text(argv[0]);
     const unsigned char* text = sqlite3_value_text(argv[1]);
@@ -277,8 +293,6 @@ void CallLike(sqlite3_context* context, int, sqlite3_value** argv) {
 
     // The plan lives as long as the pattern's value does (a bound parameter: the whole
     // statement). SQLite may free a new one at once, so this call works on a copy.
-    PatternPlan made;
-    const auto* plan = static_cast<const PatternPlan*>(sqlite3_get_auxdata(context, 0));
     if (!plan) {
         made = MakePlan(pattern);
         sqlite3_set_auxdata(context, 0, new PatternPlan(made), DeletePlan);
@@ -311,6 +325,16 @@ void CallLike(sqlite3_context* context, int, sqlite3_value** argv) {
 
 bool EngineLikeMatch(const unsigned char* pattern, const unsigned char* text) {
     return Compare(pattern, text) == Match;
+}
+
+bool PatternMayMatchAscii(std::string_view pattern) {
+    for (const char byte : pattern) {
+        if (byte == '\0')
+            return true;
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 bool LiteralOfPattern(std::string_view pattern, std::string_view& literal) {

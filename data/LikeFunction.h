@@ -34,6 +34,10 @@ private:
 // path; kept apart so that tests and fuzzers can compare the two ways.
 bool EngineLikeMatch(const unsigned char* pattern, const unsigned char* text);
 
+// False when no text of ASCII characters only can match the pattern: the engine compares
+// a character from 0x80 up exactly, and the pattern holds one before its end (a NUL byte).
+bool PatternMayMatchAscii(std::string_view pattern);
+
 // The text between the "%" runs of a pattern "%text%" that a byte search can answer,
 // or nothing when the pattern needs the engine's algorithm.
 bool LiteralOfPattern(std::string_view pattern, std::string_view& literal);

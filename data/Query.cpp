@@ -72,7 +72,7 @@ void TQuery::Open() {
     QStringList columns;
     QVector<QVector<QVariant>> rows;
     {
-        Statement statement(FConnection.Handle(), FSQL);
+        Statement statement(FConnection, FSQL);
         // SQLite numbers every occurrence of one name as one parameter, so binding each
         // number it reports reaches every occurrence.
         for (int i = 1; i <= statement.ParameterCount(); ++i) {
@@ -90,6 +90,7 @@ void TQuery::Open() {
                 row.append(statement.Column(c));
             rows.append(std::move(row));
         }
+        statement.Keep();
     }
     FColumns = std::move(columns);
     FRows = std::move(rows);

@@ -1,5 +1,9 @@
 #include "data/SearchAid.h"
 
+#include "data/Statement.h"
+
+#include <QString>
+#include <QStringList>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -7,34 +11,59 @@ namespace lumora::search_aid {
 
 namespace {
 
-// The first column of the one row of a statement, or -1 when it fails or gives none.
-sqlite3_int64 SingleValue(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_int64 value = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return value;
-    }
-    int index = 1;
-    for (const char* trigger : Triggers)
-        sqlite3_bind_text(stmt, index++, trigger, -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, index++, MetaKey, -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, index, MetaValue, -1, SQLITE_STATIC);
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return value;
+QString Quoted(const char* text) {
+    return QLatin1Char('\'') +
+           QString::fromUtf8(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+} // namespace
+
+const char* CurrentCondition() {
+    // The texts are in the statement itself, so that a kept statement needs no values.
+    static const QByteArray sql = [] {
+        QStringList triggers;
+        for (const char* trigger : Triggers)
+            triggers << Quoted(trigger);
+        return QStringLiteral("(select count(1) from sqlite_master where type = 'trigger' "
+                              "and sql in (%1)) = %2 and exists(select 1 from meta where key = "
+                              "%3 and value = %4)")
+            .arg(triggers.join(QStringLiteral(", ")))
+            .arg(std::size(Triggers))
+            .arg(Quoted(MetaKey), Quoted(MetaValue))
+            .toUtf8();
+    }();
+    return sql.constData();
+}
+
+namespace {
+
+// One row, one column: 1 when the aid is current.
+const QString& CurrentStatement() {
+    static const QString sql = QStringLiteral("select ") + QString::fromUtf8(CurrentCondition());
+    return sql;
 }
 
 } // namespace
 
 bool IsCurrent(sqlite3* db) noexcept {
-    static_assert(std::size(Triggers) == 5, "the statement below names five triggers");
-    const sqlite3_int64 current =
-        SingleValue(db, "select (select count(1) from sqlite_master where type = 'trigger' "
-                        "and sql in (?1, ?2, ?3, ?4, ?5)) = 5 and exists(select 1 from meta "
-                        "where key = ?6 and value = ?7)");
-    return current == 1;
+    try {
+        Statement statement(db, CurrentStatement());
+        return statement.Step() && statement.Column(0).toLongLong() == 1;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsCurrent(Connection& connection) noexcept {
+    try {
+        Statement statement(connection, CurrentStatement());
+        const bool current = statement.Step() && statement.Column(0).toLongLong() == 1;
+        statement.Keep();
+        return current;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace lumora::search_aid

@@ -2,6 +2,10 @@
 
 struct sqlite3;
 
+namespace lumora {
+class Connection;
+}
+
 namespace lumora::search_aid {
 
 // Derived data that lumora-db writes beside the formulas so that a search can take a faster
@@ -9,11 +13,12 @@ namespace lumora::search_aid {
 // tables another tool has changed since, is searched with the plain statements.
 //
 // The meta row says that every text of recipe and recipe_detail was well-formed UTF-8
-// when the file was built and that recipe.herb_text is current. The triggers delete the
+// when the file was built, that every initials text was ASCII, and that recipe.herb_text
+// and the covering indexes of the search are current. The triggers delete the
 // row on any change to those tables, whatever program makes it; a file whose triggers
 // are missing or altered is treated as changed.
 inline constexpr const char* MetaKey = "search_aid";
-inline constexpr const char* MetaValue = "1";
+inline constexpr const char* MetaValue = "2";
 
 // recipe.herb_text: every herb name and herb initials of the formula, each followed by
 // this byte, so that a keyword without it can match inside one of them only.
@@ -34,7 +39,13 @@ inline constexpr const char* Triggers[] = {
 };
 
 // True when the file carries the meta row and all the triggers unchanged. Never throws: a
-// file where the question cannot be asked has no aid.
+// file where the question cannot be asked has no aid. The connection's form keeps its
+// statement prepared, as it is asked before every search.
 bool IsCurrent(sqlite3* db) noexcept;
+bool IsCurrent(Connection& connection) noexcept;
+
+// The same question as an SQL expression, true when the aid is current: a statement that
+// asks it reads the answer in the same transaction as its data.
+const char* CurrentCondition();
 
 } // namespace lumora::search_aid

@@ -1,5 +1,7 @@
 #include "data/SearchStatement.h"
 
+#include "data/SearchAid.h"
+
 namespace lumora {
 
 namespace {
@@ -24,6 +26,22 @@ QString ConditionLine(TSearchScope scope) {
     return QString();
 }
 
+// The condition of a scope where no initials can match: "x or initials like :init" is
+// then x, NULL or false alike, which is all the statement asks of it.
+QString ConditionWithoutInitials(TSearchScope scope) {
+    switch (scope) {
+    case ssName:
+        return QStringLiteral(" and r.name like :kw");
+    case ssHerb:
+        return QStringLiteral(" and (r.ingredients like :kw or exists(select 1 from recipe_detail "
+                              "d where d.recipe_id = r.id and d.herb like :kw))");
+    case ssFavorite:
+        return QStringLiteral(" and r.search_text like :kw");
+    default:
+        return ConditionLine(scope);
+    }
+}
+
 } // namespace
 
 QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword) {
@@ -44,35 +62,83 @@ QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword) {
     return lines;
 }
 
-QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextLiteral) {
-    // The inner select ranks and cuts, reading the name and the searched columns only, which
-    // lumora-db's covering indexes hold in far fewer pages than the table; the rows it keeps
-    // are then read by id and get their herbs counted. The ids are unique (the builder's
-    // primary key), so the outer order is the inner one.
-    QStringList lines{
+QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextLiteral,
+                             bool initialsMayMatch) {
+    QString condition;
+    if (hasKeyword) {
+        if (scope == ssHerb && herbTextLiteral)
+            condition = QStringLiteral(" and (r.ingredients like :kw or r.herb_text like :kw)");
+        else if (!initialsMayMatch)
+            condition = ConditionWithoutInitials(scope);
+        else
+            condition = ConditionLine(scope);
+    }
+    // The first hits in id order, as many as the limit, from a covering index of lumora-db
+    // whose first column is the id: the scan stops at the limit without sorting, and
+    // without a limit's worth of hits it has them all. Then only the names after the last
+    // of them can still change the answer, as a name that matches ranks first: when the
+    // first hits are as many as the limit, the rest of the first band is looked for among
+    // the names, in their own index, the narrowest, reading the scope's texts only where a
+    // name matches. search_text is in no index: the table itself, in id order. The
+    // favourites are looked up by id.
+    const QString nameIndex = QStringLiteral(" indexed by recipe_name_search");
+    QString scopeIndex = nameIndex;
+    QString laterNamesIndex = nameIndex;
+    switch (hasKeyword ? scope : ssName) {
+    case ssAll:
+        scopeIndex = QStringLiteral(" not indexed");
+        break;
+    case ssHerb:
+        scopeIndex = laterNamesIndex = QStringLiteral(" indexed by recipe_herb_search");
+        break;
+    case ssEffect:
+        scopeIndex = QStringLiteral(" indexed by recipe_effect_search");
+        break;
+    case ssSource:
+        // Sources are short: their index, name included, is barely wider than the names'.
+        scopeIndex = laterNamesIndex = QStringLiteral(" indexed by recipe_source_search");
+        break;
+    case ssFavorite:
+        scopeIndex.clear();
+        laterNamesIndex.clear();
+        break;
+    case ssName:
+        break;
+    }
+    // favorite.recipe_id and recipe.id are integers in the builder's schema, so "in"
+    // finds what the correlated exists() finds, and the engine visits the favourites only.
+    const QString favourites =
+        scope == ssFavorite ? QStringLiteral(" and r.id in (select f.recipe_id from favorite f)")
+                            : QString();
+    // Only the rows kept are read from the table and get their herbs counted. The ids are
+    // unique (the builder's primary key), so the order by band and id is the plain one.
+    return {
+        QStringLiteral("with first_hits as materialized (select r.id, (r.name like :namekw) is 1 "
+                       "as named from recipe r") +
+            scopeIndex,
+        // Asked once, before the scan: without a current aid there are no hits at all.
+        QStringLiteral(" where ") + QString::fromUtf8(search_aid::CurrentCondition()) + favourites +
+            condition,
+        QStringLiteral(" order by r.id limit :lim),"),
+        QStringLiteral("later_names as materialized (select r.id from recipe r") + laterNamesIndex,
+        QStringLiteral(" where r.id > (select max(id) from first_hits)") + favourites +
+            QStringLiteral(" and r.name like :namekw") + condition,
+        QStringLiteral(" order by r.id"),
+        // Without a limit (negative, as in the plain statement) or below it, the first hits
+        // are all there are.
+        QStringLiteral(" limit case when :lim < 0 or (select count(1) from first_hits) < :lim"),
+        QStringLiteral("  then 0 else :lim - (select count(1) from first_hits where named) end),"),
+        QStringLiteral("kept as (select id, band from (select id, 0 as band from first_hits where "
+                       "named"),
+        QStringLiteral(" union all select id, 0 from later_names"),
+        QStringLiteral(" union all select id, 1 from first_hits where not named)"),
+        QStringLiteral(" order by band, id limit :lim)"),
         QStringLiteral("select o.id, o.name, o.source, o.effect, o.ingredients, o.initials,"),
         QStringLiteral(
             " (select count(1) from recipe_detail d where d.recipe_id = o.id) as herb_count"),
-        QStringLiteral(
-            "from (select r.id, case when r.name like :namekw then 0 else 1 end as band"),
-        QStringLiteral(" from recipe r"),
-        QStringLiteral(" where 1 = 1"),
+        QStringLiteral("from kept h join recipe o on o.id = h.id"),
+        QStringLiteral("order by h.band, h.id"),
     };
-    // favorite.recipe_id and recipe.id are integers in the builder's schema, so "in"
-    // finds what the correlated exists() finds, and the engine visits the favourites only.
-    if (scope == ssFavorite)
-        lines.append(QStringLiteral(" and r.id in (select f.recipe_id from favorite f)"));
-    if (hasKeyword) {
-        if (scope == ssHerb && herbTextLiteral)
-            lines.append(QStringLiteral(" and (r.ingredients like :kw or r.herb_text like :kw)"));
-        else
-            lines.append(ConditionLine(scope));
-    }
-    lines.append(QStringLiteral(" order by band, r.id"));
-    lines.append(QStringLiteral(" limit :lim) h"));
-    lines.append(QStringLiteral("join recipe o on o.id = h.id"));
-    lines.append(QStringLiteral("order by h.band, h.id"));
-    return lines;
 }
 
 } // namespace lumora

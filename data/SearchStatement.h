@@ -11,11 +11,17 @@ namespace lumora {
 QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword);
 
 // The same hits in the same order, by a statement that relies on the derived data of
-// lumora-db (data/SearchAid.h) and on its schema: the herbs are counted for the returned
-// rows only, the favourites are looked up by id, and, when herbTextLiteral is set, the herb
-// scope reads recipe.herb_text in place of one sub-select per formula. herbTextLiteral may
+// lumora-db (data/SearchAid.h) and on its schema and indexes: each band of the ranking is
+// read in id order and stops at the limit, the herbs are counted for the returned rows
+// only, the favourites are looked up by id, and, when herbTextLiteral is set, the herb
+// scope reads recipe.herb_text in place of one sub-select per formula. kw and namekw must
+// be the same pattern. A file without one of the indexes fails to prepare it; on a file
+// whose aid is not current (search_aid::IsCurrent) it finds nothing. herbTextLiteral may
 // be set only when kw is "%text%" with a non-empty text that a byte search can answer
-// (LiteralOfPattern) and that holds no search_aid::HerbSeparator.
-QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextLiteral);
+// (LiteralOfPattern) and that holds no search_aid::HerbSeparator. initialsMayMatch may be
+// cleared only when init is a pattern that no ASCII text matches (PatternMayMatchAscii):
+// then the initials, all ASCII in such a file, are not read.
+QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextLiteral,
+                             bool initialsMayMatch = true);
 
 } // namespace lumora

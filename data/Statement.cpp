@@ -11,9 +11,22 @@ namespace lumora {
 Statement::Statement(sqlite3* db, const QString& sql) : FDb(db) {
     if (!db)
         throw DatabaseError(NotConnectedMessage());
-    const QByteArray text = sql.toUtf8();
+    Prepare(sql.toUtf8());
+}
+
+Statement::Statement(Connection& connection, const QString& sql)
+    : FDb(connection.Handle()), FText(sql.toUtf8()) {
+    if (!FDb)
+        throw DatabaseError(NotConnectedMessage());
+    FStmt = connection.TakeKept(FText);
+    if (!FStmt)
+        Prepare(FText);
+    FKeeper = &connection;
+}
+
+void Statement::Prepare(const QByteArray& text) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &FStmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &FStmt, &tail) != SQLITE_OK)
         Fail();
     if (!FStmt) // the text held nothing but comments or blanks
         throw DatabaseError(EngineMessage(QStringLiteral("empty statement")));
@@ -21,6 +34,17 @@ Statement::Statement(sqlite3* db, const QString& sql) : FDb(db) {
 
 Statement::~Statement() {
     sqlite3_finalize(FStmt);
+}
+
+void Statement::Keep() noexcept {
+    if (!FKeeper || !FStmt)
+        return;
+    // reset() answers with the last step's failure; such a statement starts afresh.
+    if (sqlite3_reset(FStmt) != SQLITE_OK)
+        return;
+    sqlite3_clear_bindings(FStmt);
+    FKeeper->Keep(FText, FStmt);
+    FStmt = nullptr;
 }
 
 int Statement::ParameterCount() const {

@@ -7,11 +7,15 @@ struct sqlite3_stmt;
 
 namespace lumora {
 
+class Connection;
+
 // One prepared statement, finalized when the object goes. Failures throw DatabaseError
 // carrying SQLite's own message.
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql);
+    // Takes the connection's kept statement of this text, or prepares it.
+    Statement(Connection& connection, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -30,11 +34,18 @@ public:
     // The current row's value: qint64, double, QString, QByteArray, or a null variant.
     QVariant Column(int index) const;
 
+    // Resets the statement and gives it to the connection it came from for the next run
+    // of its text; the object is done with it. A statement that failed is not kept.
+    void Keep() noexcept;
+
 private:
+    void Prepare(const QByteArray& text);
     [[noreturn]] void Fail() const;
 
     sqlite3* FDb;
     sqlite3_stmt* FStmt = nullptr;
+    Connection* FKeeper = nullptr;
+    QByteArray FText;
 };
 
 } // namespace lumora

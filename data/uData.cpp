@@ -84,8 +84,7 @@ void OpenSearch(TQuery& query, const QStringList& lines, const QString& pattern,
                 const QString& initPattern, qint32 limit) {
     query.Close();
     query.ClearSQL();
-    for (const QString& line : lines)
-        query.AddSQL(line);
+    query.SetSQL(lines.join(QLatin1Char('\n')));
     if (TParam* kw = query.FindParam(QStringLiteral("kw")))
         kw->SetAsString(pattern);
     query.ParamByName(QStringLiteral("namekw")).SetAsString(pattern);
@@ -116,25 +115,32 @@ void TdmData::Search(TSearchScope AScope, const QString& AKeyword, qint32 ALimit
     const QString initPattern = LikePattern(AsciiUpper(keyword));
     const bool hasKeyword = !keyword.isEmpty();
 
-    // A file that lumora-db built and nobody changed since takes the faster statement. A
-    // pattern over the engine's length limit makes either fail, the plain one in the
-    // engine's own way; any failure of the faster one, too, leaves the answer to the plain
-    // statement, which then gives the hits or the engine's message.
+    // A file that lumora-db built and nobody changed since takes the faster statement; it
+    // asks the file itself, and finds nothing, the answer to ask again, when the aid is not
+    // current. A pattern over the engine's length limit makes either fail, the plain one in
+    // the engine's own way; any failure of the faster one, too, leaves the answer to the
+    // plain statement, which then gives the hits or the engine's message.
     sqlite3* db = FConn->Handle();
     const QByteArray patternBytes = pattern.toUtf8();
-    if (db && patternBytes.size() <= sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) &&
-        search_aid::IsCurrent(db)) {
+    if (db && patternBytes.size() <= sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
         std::string_view literal;
         const bool herbTextLiteral =
             LiteralOfPattern(
                 std::string_view(patternBytes.constData(), std::size_t(patternBytes.size())),
                 literal) &&
             !literal.empty() && literal.find(search_aid::HerbSeparator) == std::string_view::npos;
+        const QByteArray initBytes = initPattern.toUtf8();
+        const bool initialsMayMatch = PatternMayMatchAscii(
+            std::string_view(initBytes.constData(), std::size_t(initBytes.size())));
         try {
-            const WellFormedTexts wellFormed(FConn->Like());
-            OpenSearch(ADataSet, AidedSearchLines(AScope, hasKeyword, herbTextLiteral), pattern,
-                       initPattern, ALimit);
-            return;
+            {
+                const WellFormedTexts wellFormed(FConn->Like());
+                OpenSearch(ADataSet,
+                           AidedSearchLines(AScope, hasKeyword, herbTextLiteral, initialsMayMatch),
+                           pattern, initPattern, ALimit);
+            }
+            if (!ADataSet.IsEmpty() || search_aid::IsCurrent(*FConn))
+                return;
         } catch (const DatabaseError&) {
             // A lock held past the busy timeout is the answer; waiting again is not.
             const int code = sqlite3_errcode(db);

@@ -192,6 +192,32 @@ private slots:
         }
     }
 
+    // Initials are ASCII in a file with lumora-db's search aid; a pattern that no ASCII text
+    // can match lets the search skip them, so "no" must be the engine's answer for them all.
+    void patternThatNoAsciiTextMatches_data() {
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::addColumn<bool>("mayMatch");
+        QTest::newRow("ASCII") << QByteArray("%GZT%") << true;
+        QTest::newRow("wildcards only") << QByteArray("%_%") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("Han") << QByteArray("%黄芪%") << false;
+        QTest::newRow("ASCII and a letter with accent") << QByteArray("%GZé%") << false;
+        QTest::newRow("after a NUL, which ends it") << QByteArray("%GZ\0é%", 7) << true;
+        QTest::newRow("malformed byte") << QByteArray("%GZ\xC9%") << false;
+    }
+
+    void patternThatNoAsciiTextMatches() {
+        QFETCH(QByteArray, pattern);
+        QFETCH(bool, mayMatch);
+        QCOMPARE(PatternMayMatchAscii(
+                     std::string_view(pattern.constData(), std::size_t(pattern.size()))),
+                 mayMatch);
+        if (mayMatch)
+            return;
+        for (const char* text : {"GZT", "GZ", "gz", "GZE", "GZ?", ""})
+            QCOMPARE(Like(FEngine, Text(pattern), Text(text)), QStringLiteral("0"));
+    }
+
 private:
     test::FixtureDir FDir;
     Connection FOurs;

@@ -300,6 +300,12 @@ private slots:
                  "values(5, '新药', '', '', 'XY');"
                  "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
         QVERIFY(!AidIsCurrent(FFiles.value(QStringLiteral("triggers dropped"))));
+        // The aid is current, but an index its statements read is gone: they fail to
+        // prepare and the plain statement answers.
+        AddBuilt(QStringLiteral("index dropped"), SyntheticFormulas(300, 4),
+                 "drop index recipe_source_search;"
+                 "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
+        QVERIFY(AidIsCurrent(FFiles.value(QStringLiteral("index dropped"))));
 
         const QString hostile = FRoot.filePath(QStringLiteral("hostile"));
         QDir().mkpath(hostile);
@@ -326,7 +332,9 @@ private slots:
         int withHits = 0;
         for (const QString& keyword : Keywords()) {
             for (int scope = ssAll; scope <= ssFavorite; ++scope) {
-                for (const int limit : {200, 3}) {
+                // The program asks for 200; the others reach the edges of the bands: a
+                // first band that fills the limit, none, and no limit (negative).
+                for (const int limit : {200, 3, 0, -1}) {
                     const Outcome expected = Reference(plain, scope, keyword, limit);
                     const Outcome actual = Program(data, scope, keyword, limit);
                     const QString where = QStringLiteral("keyword \"%1\", scope %2, limit %3")
@@ -348,8 +356,10 @@ private slots:
                             lines << QStringLiteral("actual   ") + row.join(QLatin1Char('|'));
                         QFAIL(qPrintable(where + QLatin1Char('\n') + lines.join('\n')));
                     }
-                    ++compared;
-                    withHits += expected.Rows.isEmpty() ? 0 : 1;
+                    if (limit != 0) {
+                        ++compared;
+                        withHits += expected.Rows.isEmpty() ? 0 : 1;
+                    }
                 }
             }
         }

@@ -48,11 +48,12 @@ constexpr const char* kIndexes[] = {
     "create index favorite_recipe on favorite(recipe_id)",
     // Covering indexes of the narrow search scopes: the engine reads the name and the
     // searched texts from these instead of every page of the formula table, whose bulk
-    // is search_text and the detail texts.
-    "create index recipe_name_search on recipe(name, initials)",
-    "create index recipe_source_search on recipe(source, name)",
-    "create index recipe_effect_search on recipe(effect, name)",
-    "create index recipe_herb_search on recipe(ingredients, herb_text, name)",
+    // is search_text and the detail texts. The id comes first so that a search reads them
+    // in the order of its hits and stops at its limit.
+    "create index recipe_name_search on recipe(id, name, initials)",
+    "create index recipe_source_search on recipe(id, source, name)",
+    "create index recipe_effect_search on recipe(id, effect, name)",
+    "create index recipe_herb_search on recipe(id, ingredients, herb_text, name)",
 };
 
 struct FavouriteRow {
@@ -216,6 +217,12 @@ bool AidableHerbPart(std::string_view text) {
            text.find('\0') == std::string_view::npos;
 }
 
+// Initials of ASCII only, which a keyword of other characters cannot match.
+bool AidableInitials(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Returns whether every searched text allows the search aid.
 bool WriteFormulas(Database& db, const std::vector<Formula>& formulas, WriteReport& report) {
     const TraditionalConverter converter;
@@ -240,7 +247,8 @@ bool WriteFormulas(Database& db, const std::vector<Formula>& formulas, WriteRepo
         for (std::size_t i = 0; i < f->Herbs.size(); ++i) {
             const std::string& herb = f->Herbs[i].Herb;
             const std::string& initials = prepared.HerbSpellings[i].Initials;
-            aidable = aidable && AidableHerbPart(herb) && AidableHerbPart(initials);
+            aidable = aidable && AidableHerbPart(herb) && AidableHerbPart(initials) &&
+                      AidableInitials(initials);
             herbText += herb;
             herbText += search_aid::HerbSeparator;
             herbText += initials;
@@ -249,6 +257,7 @@ bool WriteFormulas(Database& db, const std::vector<Formula>& formulas, WriteRepo
         for (const std::string* text : {&f->Name, &prepared.NameSpelling.Initials, &f->Source,
                                         &f->Effect, &f->Ingredients, &prepared.SearchText})
             aidable = aidable && AidableText(*text);
+        aidable = aidable && AidableInitials(prepared.NameSpelling.Initials);
         recipe.Bind(1, f->Id);
         recipe.Bind(2, f->Name);
         recipe.Bind(3, prepared.NameSpelling.Initials);
