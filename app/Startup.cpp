@@ -1,11 +1,14 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/LumoraApplication.h"
 #include "app/PdfExport.h"
+#include "app/SingleInstance.h"
 #include "data/Failure.h"
 #include "data/uData.h"
 #include "ui/platform/SideEffects.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace lumora {
@@ -20,7 +23,8 @@ void ReportStartupFailure(TdmData& data, const QString& message) {
 
 } // namespace
 
-std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& makeMainWindow) {
+std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& makeMainWindow,
+                                       const std::function<void(QWidget&)>& onShown) {
     std::unique_ptr<QWidget> window;
     try {
         AData.Connect();
@@ -30,6 +34,8 @@ std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& 
             window = makeMainWindow();
         if (window) {
             window->show();
+            if (onShown)
+                onShown(*window);
             QApplication::exec();
         }
     } catch (const Failure& failure) {
@@ -53,14 +59,25 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
     }
     if (pdf.Request)
         return RunPdfExport(argc, argv, *pdf.Request);
+    const CommandLineResult command = ParseCommandLine(ArgumentsOf(argc, argv));
+    if (command.ExitCode)
+        return PrintCommandLineResult(command);
     TLumoraApplication app(argc, argv);
+    const QString dataFolder = QCoreApplication::applicationDirPath();
+    SingleInstance instance(QDir(dataFolder).filePath(QStringLiteral("tcm.sqlite")));
+    if (instance.HandOver(command.Request))
+        return 0;
     // Qt gives every top-level window its own taskbar entry; there is no hidden application
     // window to hand it over from.
     std::unique_ptr<QWidget> window;
     {
-        TdmData data;
+        TdmData data(nullptr, dataFolder);
         dmData = &data;
-        window = ConnectAndRun(data, makeMainWindow);
+        window = ConnectAndRun(data, makeMainWindow, [&](QWidget& shown) {
+            ApplyStartRequest(shown, command.Request);
+            instance.SetHandler(
+                [&shown](const StartRequest& request) { ReceiveInWindow(shown, request); });
+        });
         // The connection closes here, before the main window goes.
         dmData = nullptr;
     }

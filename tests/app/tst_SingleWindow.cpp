@@ -1,0 +1,138 @@
+#include "DataFixture.h"
+#include "app/SingleInstance.h"
+
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+using namespace lumora;
+
+namespace {
+
+// Long enough for a start under the sanitizers on a busy machine.
+constexpr int kStartMs = 60000;
+
+} // namespace
+
+// Several starts of the built program on one database, each a process of its own, with a
+// runtime folder of the test's own.
+class TestSingleWindow : public QObject {
+    Q_OBJECT
+
+    test::FixtureDir Folder;
+    QTemporaryDir Runtime;
+    QString Exe;
+    QProcessEnvironment Env;
+    std::vector<std::unique_ptr<QProcess>> Running;
+
+    QProcess& Start(const QStringList& arguments) {
+        Running.push_back(std::make_unique<QProcess>());
+        QProcess& process = *Running.back();
+        process.setProcessEnvironment(Env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(Exe, arguments);
+        return process;
+    }
+    // The searches the database recorded, oldest first, as "keyword|scope".
+    QStringList History() const {
+        return Folder.Column(
+            QStringLiteral("select keyword || '|' || scope from search_history order by id"));
+    }
+    QString Socket() const { return SingleInstance::SocketPath(Folder.DatabasePath()); }
+    bool Listening() const { return QFileInfo(Socket()).exists(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(Folder.IsValid() && Runtime.isValid());
+        QString sql = QString::fromUtf8(test::SchemaSql);
+        for (int i = 1; i <= 3; ++i)
+            sql += QStringLiteral("insert into recipe(id, name, source, effect, ingredients, "
+                                  "preparation, usage, caution, initials) values(%1, '方剂%1', "
+                                  "'出处', '功效', '组成', '', '', '', 'FJ');"
+                                  "insert into recipe_detail(recipe_id, herb, dose, remark) "
+                                  "values(%1, '桂枝', '9g', '');")
+                       .arg(i);
+        QCOMPARE(Folder.Exec(sql), QString());
+        Exe = Folder.Path() + QStringLiteral("/Lumora");
+        QVERIFY(QFile::copy(QStringLiteral(LUMORA_EXE), Exe));
+        QVERIFY(QFile::setPermissions(Runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The socket's name in this process must be the one the program computes.
+        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
+        QVERIFY(Socket().startsWith(Runtime.path() + QStringLiteral("/lumora-")));
+    }
+
+    void cleanupTestCase() {
+        for (auto& process : Running) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    void secondStartHandsItsSearchOver() {
+        QProcess& first = Start({});
+        QTRY_VERIFY_WITH_TIMEOUT(Listening(), kStartMs);
+
+        QProcess& second = Start({QStringLiteral("--scope"), QStringLiteral("herb"),
+                                  QStringLiteral("桂枝"), QStringLiteral("汤")});
+        QVERIFY(second.waitForFinished(kStartMs));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(History(), QStringList{QStringLiteral("桂枝 汤|2")}, kStartMs);
+
+        // Without arguments the window is only raised: nothing is searched or recorded.
+        QProcess& third = Start({});
+        QVERIFY(third.waitForFinished(kStartMs));
+        QCOMPARE(third.exitCode(), 0);
+        QTest::qWait(500);
+        QCOMPARE(History(), QStringList{QStringLiteral("桂枝 汤|2")});
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // The scope chosen by the last hand-over stays, as a click on it would.
+        QProcess& fourth = Start({QStringLiteral("芍药")});
+        QVERIFY(fourth.waitForFinished(kStartMs));
+        QCOMPARE(fourth.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(History().size(), 2, kStartMs);
+        QCOMPARE(History().last(), QStringLiteral("芍药|2"));
+
+        first.kill();
+        QVERIFY(first.waitForFinished(kStartMs));
+    }
+
+    // The socket file a killed window leaves behind does not keep the next start from
+    // opening a window of its own, which then takes the hand-overs.
+    void staleSocketIsCleanedUp() {
+        QVERIFY2(Listening(), "the killed window should have left its socket file");
+        const int before = int(History().size());
+
+        QProcess& next =
+            Start({QStringLiteral("--scope"), QStringLiteral("name"), QStringLiteral("方剂")});
+        QTRY_COMPARE_WITH_TIMEOUT(History().size(), before + 1, kStartMs);
+        QCOMPARE(History().last(), QStringLiteral("方剂|1"));
+        QCOMPARE(next.state(), QProcess::Running);
+
+        QProcess& handing = Start({QStringLiteral("甘草")});
+        QVERIFY(handing.waitForFinished(kStartMs));
+        QCOMPARE(handing.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(History().size(), before + 2, kStartMs);
+        QCOMPARE(History().last(), QStringLiteral("甘草|1"));
+        QCOMPARE(next.state(), QProcess::Running);
+    }
+
+    // A wrong command line never reaches the running window.
+    void wrongCommandLineEndsWithTwo() {
+        const int before = int(History().size());
+        QProcess& wrong =
+            Start({QStringLiteral("--scope"), QStringLiteral("nowhere"), QStringLiteral("甘草")});
+        QVERIFY(wrong.waitForFinished(kStartMs));
+        QCOMPARE(wrong.exitCode(), 2);
+        QTest::qWait(300);
+        QCOMPARE(int(History().size()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleWindow)
+#include "tst_SingleWindow.moc"

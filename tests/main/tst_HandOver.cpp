@@ -1,0 +1,63 @@
+#include "MainFixture.h"
+#include "app/SingleInstance.h"
+#include "ui/main/frmMain.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace lumora;
+using namespace lumora::test;
+
+// What the open window does with a search another start handed over.
+class TestHandOver : public QObject {
+    Q_OBJECT
+
+private slots:
+    // As if the scope were clicked and the keyword typed and confirmed with Enter.
+    void searchesAndRecords() {
+        MainFixture fixture;
+        QCOMPARE(fixture.SetupError, QString());
+        TfrmMain window;
+        window.show();
+        StartRequest request;
+        request.Scope = ssHerb;
+        request.Keyword = QStringLiteral("桂枝");
+        ReceiveInWindow(window, request);
+        QCOMPARE(window.CurrentScope(), ssHerb);
+        QCOMPARE(window.SearchEdit->text(), QStringLiteral("桂枝"));
+        QCOMPARE(int(window.Results().size()), 3);
+        QCOMPARE(fixture.Dir.Column(QStringLiteral(
+                     "select keyword || '|' || scope || '|' || hit_count from search_history")),
+                 QStringList{QStringLiteral("桂枝|2|3")});
+        // The debounced search that typing arms must not run once more afterwards.
+        QVERIFY(!window.SearchTimer->isActive());
+    }
+
+    // A dialog the user is answering keeps the window as it is until it closes.
+    void waitsForAnOpenModalDialog() {
+        MainFixture fixture;
+        QCOMPARE(fixture.SetupError, QString());
+        TfrmMain window;
+        window.show();
+        QDialog dialog(&window);
+        dialog.setModal(true);
+        dialog.show();
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+
+        StartRequest request;
+        request.Keyword = QStringLiteral("方剂2");
+        ReceiveInWindow(window, request);
+        QTest::qWait(500);
+        QCOMPARE(window.SearchEdit->text(), QString());
+        QVERIFY(fixture.Dir.Column(QStringLiteral("select keyword from search_history")).isEmpty());
+
+        dialog.accept();
+        QTRY_COMPARE(window.SearchEdit->text(), QStringLiteral("方剂2"));
+        QCOMPARE(fixture.Dir.Column(QStringLiteral("select keyword from search_history")),
+                 QStringList{QStringLiteral("方剂2")});
+    }
+};
+
+QTEST_MAIN(TestHandOver)
+#include "tst_HandOver.moc"
