@@ -47,8 +47,12 @@ std::optional<StartRequest> Decode(QDataStream& in) {
 } // namespace
 
 QString SingleInstance::SocketPath(const QString& databasePath) {
+    // The folder decides, as the file itself may not exist yet (a first start makes it).
     const QFileInfo file(databasePath);
-    const QString canonical = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QFileInfo parent(file.absolutePath());
+    const QString canonical =
+        (parent.exists() ? parent.canonicalFilePath() : parent.absoluteFilePath()) +
+        QLatin1Char('/') + file.fileName();
     const QByteArray hash =
         QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

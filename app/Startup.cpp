@@ -4,6 +4,7 @@
 #include "app/LumoraApplication.h"
 #include "app/PdfExport.h"
 #include "app/SingleInstance.h"
+#include "app/UserDatabase.h"
 #include "data/Failure.h"
 #include "data/uData.h"
 #include "ui/platform/SideEffects.h"
@@ -63,10 +64,14 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
     if (command.ExitCode)
         return PrintCommandLineResult(command);
     TLumoraApplication app(argc, argv);
-    const QString dataFolder = QCoreApplication::applicationDirPath();
+    // A system install keeps the database and the logs in the user's data folder.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString dataFolder = DataFolderOf(programDir);
     SingleInstance instance(QDir(dataFolder).filePath(QStringLiteral("tcm.sqlite")));
     if (instance.HandOver(command.Request))
         return 0;
+    // Only the one window of the database may replace it with a newer bundled copy.
+    const QStringList notices = PrepareDataFolder(programDir);
     // Qt gives every top-level window its own taskbar entry; there is no hidden application
     // window to hand it over from.
     std::unique_ptr<QWidget> window;
@@ -77,6 +82,8 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
             ApplyStartRequest(shown, command.Request);
             instance.SetHandler(
                 [&shown](const StartRequest& request) { ReceiveInWindow(shown, request); });
+            for (const QString& notice : notices)
+                Effects().ShowInformation(&shown, QStringLiteral("Information"), notice);
         });
         // The connection closes here, before the main window goes.
         dmData = nullptr;

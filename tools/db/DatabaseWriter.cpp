@@ -339,7 +339,8 @@ void WriteSearchAid(Database& db) {
         db.Exec(trigger);
 }
 
-void WriteMeta(Database& db, const WriteReport& report, const std::string& sourceLabel) {
+void WriteMeta(Database& db, const WriteReport& report, const std::string& sourceLabel,
+               const std::string& collectionVersion) {
     Database::Statement meta(db, "insert into meta(key, value) values(?, ?)");
     const std::pair<std::string, std::string> rows[] = {
         {"recipe_count", std::to_string(report.Recipes)},
@@ -354,6 +355,21 @@ void WriteMeta(Database& db, const WriteReport& report, const std::string& sourc
         meta.Bind(2, value);
         meta.Run();
     }
+    if (!collectionVersion.empty()) {
+        meta.Bind(1, "collection_version");
+        meta.Bind(2, collectionVersion);
+        meta.Run();
+    }
+}
+
+// The hidden file a database is built in beside its target (one file system, so the rename
+// is atomic), one per process.
+std::filesystem::path TempBeside(const std::filesystem::path& absolute) {
+    std::string tempName(1, '.');
+    tempName += absolute.filename().string();
+    tempName += ".build-";
+    tempName += std::to_string(::getpid());
+    return absolute.parent_path() / tempName;
 }
 
 } // namespace
@@ -364,15 +380,11 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
 }
 
 WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
-                          const std::string& sourceLabel, const Vocabulary& vocabulary) {
+                          const std::string& sourceLabel, const Vocabulary& vocabulary,
+                          const std::string& collectionVersion) {
     const std::filesystem::path absolute = std::filesystem::absolute(target);
     const UserData userData = ReadUserData(absolute);
-    // Hidden, beside the target (so the rename stays on one file system), one per process.
-    std::string tempName(1, '.');
-    tempName += absolute.filename().string();
-    tempName += ".build-";
-    tempName += std::to_string(::getpid());
-    const std::filesystem::path temp = absolute.parent_path() / tempName;
+    const std::filesystem::path temp = TempBeside(absolute);
     std::error_code ec;
     std::filesystem::remove(temp, ec);
 
@@ -399,7 +411,7 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
             for (const Formula& f : formulas)
                 ids.insert(f.Id);
             WriteUserData(db, userData, ids, report);
-            WriteMeta(db, report, sourceLabel);
+            WriteMeta(db, report, sourceLabel, collectionVersion);
             if (aidable)
                 WriteSearchAid(db);
             db.Exec("commit");
@@ -416,6 +428,63 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
             if (check.Step())
                 throw BuildError(temp.string() + ": a herb row or favourite names a missing "
                                                  "formula");
+        }
+        std::filesystem::rename(temp, absolute);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::filesystem::remove(temp, ec);
+        throw BuildError(absolute.string() + ": cannot replace the file (" + e.what() + ")");
+    } catch (...) {
+        std::filesystem::remove(temp, ec);
+        throw;
+    }
+    return report;
+}
+
+WriteReport CopyBundledDatabase(const std::filesystem::path& bundled,
+                                const std::filesystem::path& target) {
+    const std::filesystem::path absolute = std::filesystem::absolute(target);
+    const UserData userData = ReadUserData(absolute);
+    const std::filesystem::path temp = TempBeside(absolute);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+
+    WriteReport report;
+    try {
+        std::filesystem::copy_file(bundled, temp);
+        // The bundled file may be read-only (a system install); the copy is the user's.
+        std::filesystem::permissions(
+            temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::add);
+        {
+            Database db(temp, SQLITE_OPEN_READWRITE);
+            db.Exec("begin");
+            db.Exec("delete from favorite");
+            db.Exec("delete from search_history");
+            std::unordered_set<std::int64_t> ids;
+            {
+                Database::Statement s(db, "select id from recipe");
+                while (s.Step())
+                    ids.insert(s.Int(0));
+            }
+            {
+                Database::Statement s(db, "select count(*) from recipe_detail");
+                s.Step();
+                report.Details = std::size_t(s.Int(0));
+            }
+            report.Recipes = ids.size();
+            WriteUserData(db, userData, ids, report);
+            std::string version;
+            {
+                Database::Statement s(db,
+                                      "select value from meta where key = 'collection_version'");
+                if (s.Step())
+                    version = s.Text(0);
+            }
+            Database::Statement mark(db, "insert or replace into meta(key, value) values(?, ?)");
+            mark.Bind(1, kCopiedFromKey);
+            mark.Bind(2, version);
+            mark.Run();
+            db.Exec("commit");
         }
         std::filesystem::rename(temp, absolute);
     } catch (const std::filesystem::filesystem_error& e) {

@@ -21,8 +21,10 @@ using namespace lumora::builder;
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  lumora-db build --sources DIR --out FILE\n"
+    "  lumora-db build --sources DIR --out FILE [--collection-version V]\n"
     "      the bundled collection: every *.json file of DIR (formulas/FORMAT.md)\n"
+    "  lumora-db copy --from BUNDLED.sqlite --out FILE\n"
+    "      a copy of a bundled database (as a system install keeps one per user)\n"
     "  lumora-db import --formulas FILE.csv --herbs FILE.csv --out FILE\n"
     "      your own data as two UTF-8 CSV files (tools/README.md)\n"
     "  lumora-db synthetic --count N [--seed S] --out FILE\n"
@@ -174,12 +176,17 @@ int main(int argc, char** argv) {
         Diagnostics diagnostics;
         std::string label;
         if (command == "build") {
-            if (const std::string problem = need({"sources", "out"}, {}); !problem.empty())
+            if (const std::string problem = need({"sources", "out"}, {"collection-version"});
+                !problem.empty())
                 return Usage(problem);
             formulas = ReadChapterFolder(options["sources"], diagnostics);
             if (!diagnostics.HasErrors())
                 ValidateFormulas(formulas, HerbCheck::Strict, diagnostics);
             label = "bundled";
+        } else if (command == "copy") {
+            if (const std::string problem = need({"from", "out"}, {}); !problem.empty())
+                return Usage(problem);
+            label = "copy";
         } else if (command == "import") {
             if (const std::string problem = need({"formulas", "herbs", "out"}, {});
                 !problem.empty())
@@ -205,7 +212,10 @@ int main(int argc, char** argv) {
         if (!Report(diagnostics))
             return 1;
 
-        const WriteReport report = WriteDatabase(formulas, options["out"], label);
+        const WriteReport report =
+            command == "copy" ? CopyBundledDatabase(options["from"], options["out"])
+                              : WriteDatabase(formulas, options["out"], label, BundledVocabulary(),
+                                              options["collection-version"]);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!report.UnmappedHerbs.empty()) {

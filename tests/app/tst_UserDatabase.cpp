@@ -1,0 +1,183 @@
+#include "DataFixture.h"
+#include "app/UserDatabase.h"
+
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+// A database with formulas 1..count, its collection version in meta (none when empty).
+QString CollectionSql(int count, const QString& version) {
+    QString sql = QString::fromUtf8(test::SchemaSql);
+    for (int i = 1; i <= count; ++i)
+        sql += QStringLiteral("insert into recipe(id, name, source, effect, ingredients, "
+                              "preparation, usage, caution, initials) values(%1, '方剂%1', '', "
+                              "'', '', '', '', '', 'FJ');"
+                              "insert into recipe_detail(recipe_id, herb, dose, remark) "
+                              "values(%1, '桂枝', '9g', '');")
+                   .arg(i);
+    if (!version.isEmpty())
+        sql += QStringLiteral("insert into meta(key, value) values('collection_version', '%1');")
+                   .arg(version);
+    return sql;
+}
+
+QString Run(const QString& folder, const QString& sql) {
+    test::FixtureDir scratch;
+    const QString file = QDir(folder).filePath(QStringLiteral("tcm.sqlite"));
+    QFile::remove(file);
+    if (QString error = scratch.Exec(sql); !error.isEmpty())
+        return error;
+    return QFile::copy(scratch.DatabasePath(), file) ? QString() : QStringLiteral("copy failed");
+}
+
+QStringList Column(const QString& file, const QString& sql) {
+    // FixtureDir reads <its folder>/tcm.sqlite; a link lets it read any file.
+    test::FixtureDir reader;
+    QFile::link(file, reader.DatabasePath());
+    return reader.Column(sql);
+}
+
+// Names, sizes and times of every file below folder: what "nothing was written" compares.
+QStringList Snapshot(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(it.filePath())
+                     .arg(it.fileInfo().size())
+                     .arg(it.fileInfo().lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+// A system install: the program folder holds the mark and lumora-db, the bundled database
+// lies in share/lumora beside it, and the user's data folder is a folder of the test's own.
+class TestUserDatabase : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Root;
+    QString Program, Bundled, Home, Copy;
+
+    void SetUpSystemInstall(bool marked) {
+        QDir(Root.path()).removeRecursively();
+        Program = Root.filePath(QStringLiteral("usr/lib/lumora"));
+        Bundled = Root.filePath(QStringLiteral("usr/share/lumora"));
+        Home = Root.filePath(QStringLiteral("home/.local/share"));
+        Copy = Home + QStringLiteral("/lumora/tcm.sqlite");
+        QVERIFY(QDir().mkpath(Program) && QDir().mkpath(Bundled) && QDir().mkpath(Home));
+        QVERIFY(QFile::copy(QStringLiteral(LUMORA_DB_EXE), Program + QStringLiteral("/lumora-db")));
+        if (marked) {
+            QFile mark(Program + QStringLiteral("/system-install"));
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+            mark.write("../../share/lumora\n");
+        }
+        QCOMPARE(Run(Bundled, CollectionSql(3, QStringLiteral("1.0"))), QString());
+        qputenv("XDG_DATA_HOME", Home.toLocal8Bit());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(Root.isValid()); }
+
+    void portableInstallKeepsItsDatabaseBesideTheProgram() {
+        SetUpSystemInstall(false);
+        QCOMPARE(DataFolderOf(Program), Program);
+        QCOMPARE(PrepareDataFolder(Program), QStringList());
+        QVERIFY(Snapshot(Home).isEmpty());
+    }
+
+    // Nothing under the program's folders changes, even for root, who could write there.
+    void firstStartCopiesTheBundledDatabase() {
+        SetUpSystemInstall(true);
+        const QStringList installed = Snapshot(Root.filePath(QStringLiteral("usr")));
+        QVERIFY(QFile::setPermissions(Program, QFile::ReadOwner | QFile::ExeOwner));
+        QCOMPARE(DataFolderOf(Program), Home + QStringLiteral("/lumora"));
+
+        QCOMPARE(PrepareDataFolder(Program), QStringList());
+        QVERIFY(
+            QFile::setPermissions(Program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(Snapshot(Root.filePath(QStringLiteral("usr"))), installed);
+        QCOMPARE(Column(Copy, QStringLiteral("select count(*) from recipe")),
+                 QStringList{QStringLiteral("3")});
+        QCOMPARE(Column(Copy,
+                        QStringLiteral("select value from meta where key = 'copied_from_bundled'")),
+                 QStringList{QStringLiteral("1.0")});
+        QVERIFY(QFileInfo(Copy).isWritable());
+    }
+
+    void newerCollectionRebuildsTheCopyKeepingFavourites() {
+        SetUpSystemInstall(true);
+        QCOMPARE(PrepareDataFolder(Program), QStringList());
+        test::FixtureDir writer;
+        QVERIFY(QFile::link(Copy, writer.DatabasePath()));
+        QCOMPARE(writer.Exec(QStringLiteral(
+                     "insert into favorite(recipe_id, note, created_at) values "
+                     "(1, '', '2026-01-01 08:00:00'), (3, '', '2026-01-02 08:00:00');"
+                     "insert into search_history(keyword, scope, hit_count, searched_at) "
+                     "values('桂枝', 2, 3, '2026-01-03 08:00:00');")),
+                 QString());
+
+        // The upgrade's collection no longer has formula 3.
+        QCOMPARE(Run(Bundled, CollectionSql(2, QStringLiteral("1.1"))), QString());
+        const QStringList notices = PrepareDataFolder(Program);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().contains(QStringLiteral("方剂3")), qPrintable(notices.first()));
+        QVERIFY(!notices.first().contains(QStringLiteral("方剂1")));
+
+        QCOMPARE(Column(Copy, QStringLiteral("select count(*) from recipe")),
+                 QStringList{QStringLiteral("2")});
+        QCOMPARE(Column(Copy, QStringLiteral("select recipe_id from favorite")),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(Column(Copy, QStringLiteral("select keyword from search_history")),
+                 QStringList{QStringLiteral("桂枝")});
+        QCOMPARE(Column(Copy,
+                        QStringLiteral("select value from meta where key = 'copied_from_bundled'")),
+                 QStringList{QStringLiteral("1.1")});
+        const QString backup = Home + QStringLiteral("/lumora/tcm-1.0.sqlite.bak");
+        QCOMPARE(Column(backup, QStringLiteral("select recipe_id from favorite order by 1")),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+
+        // Once rebuilt, the next start finds nothing to do.
+        QCOMPARE(PrepareDataFolder(Program), QStringList());
+    }
+
+    void copyIsLeftAlone_data() {
+        QTest::addColumn<QString>("copyVersion"); // of the bundled file it came from
+        QTest::addColumn<bool>("copiedFromBundled");
+        QTest::addColumn<QString>("bundledVersion");
+
+        QTest::newRow("same version") << "1.0" << true << "1.0";
+        QTest::newRow("bundled file is older") << "1.2" << true << "1.1";
+        QTest::newRow("bundled file has no version") << "1.0" << true << "";
+        QTest::newRow("the user's own collection") << "" << false << "9.0";
+    }
+    void copyIsLeftAlone() {
+        QFETCH(QString, copyVersion);
+        QFETCH(bool, copiedFromBundled);
+        QFETCH(QString, bundledVersion);
+        SetUpSystemInstall(true);
+        QVERIFY(QDir().mkpath(Home + QStringLiteral("/lumora")));
+        QString sql = CollectionSql(1, QString()) +
+                      QStringLiteral("insert into favorite(recipe_id, note, created_at) values(1, "
+                                     "'', '2026-01-01 08:00:00');");
+        if (copiedFromBundled)
+            sql += QStringLiteral("insert into meta(key, value) values('copied_from_bundled', "
+                                  "'%1');")
+                       .arg(copyVersion);
+        QCOMPARE(Run(Home + QStringLiteral("/lumora"), sql), QString());
+        QCOMPARE(Run(Bundled, CollectionSql(3, bundledVersion)), QString());
+        const QStringList before = Snapshot(Home);
+
+        QCOMPARE(PrepareDataFolder(Program), QStringList());
+        QCOMPARE(Snapshot(Home), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserDatabase)
+#include "tst_UserDatabase.moc"
