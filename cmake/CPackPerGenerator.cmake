@@ -1,0 +1,6 @@
+# Read by cpack for each generator: the tarball holds the portable program folder, the
+# Debian package the system layout under /usr.
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(CPACK_COMPONENTS_ALL debian)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
