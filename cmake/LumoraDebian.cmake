@@ -50,13 +50,13 @@ set(CPACK_DEBIAN_PACKAGE_NAME lumora)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Lumora developers <lumora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "offline lookup of Traditional Chinese Medicine formulas
- 杏林拾珍 (Lumora) searches a local collection of Traditional Chinese Medicine
- formulas by name, herb, efficacy, classical source or the pinyin initials of a
- name, and shows the whole formula with its herbs and doses. Favourites and
- recent searches are kept per user. The interface is in Simplified Chinese and
- works without a network.")
+    "杏林拾珍 (Lumora) searches a local collection of Traditional Chinese Medicine
+formulas by name, herb, efficacy, classical source or the pinyin initials of
+a name, and shows the whole formula with its herbs and doses. Favourites and
+recent searches are kept per user. The interface is in Simplified Chinese and
+works without a network.")
 # The libraries the executables link come from dpkg-shlibdeps; Qt's platform plugins and the
 # Chinese font do not show up there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
