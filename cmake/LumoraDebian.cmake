@@ -3,7 +3,7 @@
 #   /usr/lib/lumora     Lumora, lumora-db and the `system-install` mark
 #   /usr/share/lumora   the bundled tcm.sqlite and formulas/
 #   /usr/bin/lumora     a link to the program
-#   /usr/share/{applications,icons,metainfo,doc/lumora}
+#   /usr/share/{applications,icons,metainfo,doc/lumora,man/man1}
 #
 # The files are the `debian` component, which neither the per-user install nor the tarball
 # contains. The mark makes Lumora keep each user's database and logs in the user's data
@@ -27,7 +27,13 @@ add_custom_command(
     COMMAND ${LUMORA_GZIP} -9nf -k ${deb_stage}/changelog
     DEPENDS ${deb_stage}/changelog
     VERBATIM)
-add_custom_target(lumora_debian_changelog ALL DEPENDS ${deb_stage}/changelog.gz)
+configure_file(${CMAKE_SOURCE_DIR}/resources/debian/lumora.1.in ${deb_stage}/lumora.1 @ONLY)
+add_custom_command(
+    OUTPUT ${deb_stage}/lumora.1.gz
+    COMMAND ${LUMORA_GZIP} -9nf -k ${deb_stage}/lumora.1
+    DEPENDS ${deb_stage}/lumora.1
+    VERBATIM)
+add_custom_target(lumora_debian_docs ALL DEPENDS ${deb_stage}/changelog.gz ${deb_stage}/lumora.1.gz)
 
 set(component COMPONENT debian EXCLUDE_FROM_ALL)
 install(TARGETS Lumora lumora-db RUNTIME DESTINATION lib/lumora ${component})
@@ -43,6 +49,7 @@ install(DIRECTORY ${LUMORA_ICON_ROOT}/ DESTINATION share/icons/hicolor ${compone
 install(FILES ${LUMORA_METAINFO} DESTINATION share/metainfo ${component})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/copyright ${deb_stage}/changelog.gz
         DESTINATION share/doc/lumora ${component})
+install(FILES ${deb_stage}/lumora.1.gz DESTINATION share/man/man1 ${component})
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -65,6 +65,7 @@ expected=(
     /usr/share/lumora/tcm.sqlite
     "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
     /usr/share/doc/lumora/copyright /usr/share/doc/lumora/changelog.gz
+    /usr/share/man/man1/lumora.1.gz
 )
 for size in 16 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
