@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace lumora {
 
@@ -21,20 +22,46 @@ QColor TLabel::DisabledShadow() {
     return QColor(0xA0, 0xA0, 0xA0);
 }
 
+void TLabel::SetElideRight(bool elide) {
+    if (FElideRight == elide)
+        return;
+    FElideRight = elide;
+    update();
+}
+
+QString TLabel::ShownText() const {
+    if (!FElideRight)
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, width(), Qt::TextShowMnemonic);
+}
+
+QString TLabel::CurrentToolTip() const {
+    return FElideRight && ShownText() != text() ? text() : toolTip();
+}
+
+bool TLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && FElideRight && ShownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
 void TLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setFont(font());
     const int flags = int(alignment()) | Qt::TextShowMnemonic;
+    const QString shown = ShownText();
     if (isEnabled()) {
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), flags, text());
+        painter.drawText(rect(), flags, shown);
         return;
     }
     painter.setPen(DisabledHighlight());
-    painter.drawText(rect().translated(1, 1), flags, text());
+    painter.drawText(rect().translated(1, 1), flags, shown);
     painter.setPen(DisabledShadow());
-    painter.drawText(rect(), flags, text());
+    painter.drawText(rect(), flags, shown);
 }
 
 void TLabel::changeEvent(QEvent* event) {

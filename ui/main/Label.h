@@ -16,13 +16,26 @@ public:
     static QColor DisabledHighlight();
     static QColor DisabledShadow();
 
+    // A label whose box was shortened to make room for a control beside it ends a text that
+    // does not fit with "…" and shows the whole text as its tooltip.
+    void SetElideRight(bool elide);
+    bool ElideRight() const { return FElideRight; }
+    // The text as drawn: the whole text, or its elided form when it does not fit.
+    QString ShownText() const;
+    // What the tooltip shows: the whole text while it is elided, else the tooltip set.
+    QString CurrentToolTip() const;
+
 signals:
     void Clicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool FElideRight = false;
 };
 
 } // namespace lumora

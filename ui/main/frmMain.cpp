@@ -1,6 +1,7 @@
 #include "ui/main/frmMain.h"
 
 #include "data/TextRules.h"
+#include "ui/combination/HerbFinder.h"
 #include "ui/donate/DonateLink.h"
 #include "ui/main/Label.h"
 #include "ui/main/MainLayout.h"
@@ -138,6 +139,7 @@ TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
     FNavButtons = {NavAllButton,    NavNameButton,   NavHerbButton,
                    NavEffectButton, NavSourceButton, NavFavoriteButton};
     FNavButtons[FCurrentScope]->SetSelected(true);
+    CreateFinderButtons();
     ConnectControls();
 
     // The donate link of the status bar.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/uData.h"
+#include "ui/combination/EngineSketch.h"
 #include "ui/main/ListBox.h"
 #include "ui/main/ValueListModel.h"
 #include "ui/platform/SideEffects.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -20,6 +22,7 @@ class QTimer;
 
 namespace lumora {
 
+class HerbFinder;
 class TDonateLinkLabel;
 class TTcmCardPanel;
 class TTcmDrawButton;
@@ -96,6 +99,10 @@ public:
     TTcmDrawButton* FavoriteButton = nullptr;
     QScrollArea* DetailScroll = nullptr;
 
+    // Added beside the stored layout: "组方检索" left of "重置", "类方" left of "复制全文".
+    TTcmDrawButton* CombinationButton = nullptr;
+    TTcmDrawButton* SimilarButton = nullptr;
+
     TTcmCardPanel* SourceCard = nullptr;
     QLabel* SourceTitleLabel = nullptr;
     QPlainTextEdit* SourceMemo = nullptr;
@@ -139,6 +146,15 @@ public:
     void ExportClick(QObject* Sender);
     void ClearClick(QObject* Sender);
     void LinkClick(QObject* Sender);
+    // "组方检索": the dialog, then its hits in the result list.
+    void CombinationClick(QObject* Sender);
+    // "类方": the formulas nearest the one shown, compared side by side.
+    void SimilarClick(QObject* Sender);
+    // Replaces what the herb dialogs ask (tests hand in a fixed table).
+    void SetHerbFinder(std::unique_ptr<HerbFinder> finder);
+    const CombinationQuery& LastCombination() const { return FLastCombination; }
+    // Lists the hits of a combination query as any search's hits, captioned with the query.
+    void ShowCombinationHits(const CombinationQuery& query, const CombinationResult& result);
 
     // ---- Read-only views of the window's state (for the window's own tests) ----
     const std::vector<SearchHit>& Results() const { return FHits->values(); }
@@ -166,6 +182,9 @@ private:
     // Every command of the window on a key of its own, named in the control's tooltip.
     void CreateShortcuts();
     void ShowHistoryMenu();
+    // The buttons added beside the stored layout, placed after their neighbours.
+    void CreateFinderButtons();
+    void PlaceFinderButtons();
 
     // Connects every control's notification to what it runs, and the window's keys.
     void ConnectControls();
@@ -188,6 +207,8 @@ private:
     qint32 FCurrentId = 0;
     TSearchScope FCurrentScope = ssAll;
     std::array<TTcmDrawButton*, 6> FNavButtons{};
+    std::unique_ptr<HerbFinder> FHerbFinder;
+    CombinationQuery FLastCombination;
 };
 
 } // namespace lumora

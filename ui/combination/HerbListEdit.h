@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+class QCompleter;
+class QStringListModel;
+
+namespace lumora {
+
+// A one-line field of several herbs. The herb being typed (after the last separator before
+// the caret) is completed from the vocabulary, by name or pinyin initials; choosing a
+// completion replaces that herb and adds "、" for the next one.
+class HerbListEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using Completer = std::function<QStringList(const QString& typed)>;
+
+    HerbListEdit(Completer complete, QWidget* parent = nullptr);
+
+    QCompleter* Completion() const { return FCompleter; }
+    // The herb under the caret, as typed so far.
+    QString CurrentHerb() const;
+    // Replaces the herb under the caret with a completion.
+    void InsertCompletion(const QString& herb);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void UpdateCompletions();
+    int CurrentHerbStart() const;
+
+    Completer FComplete;
+    QCompleter* FCompleter = nullptr;
+    QStringListModel* FModel = nullptr;
+};
+
+} // namespace lumora
