@@ -47,6 +47,8 @@ public:
     TQuery& QueryRecipe() { return *FQueryRecipe; }
     TQuery& QueryDetail() { return *FQueryDetail; }
     TQuery& QueryHistory() { return *FQueryHistory; }
+    // The open connection, for the herb searches that work on it directly.
+    Connection& Database() { return *FConn; }
 
 private:
     std::unique_ptr<TQuery> CreateQuery();

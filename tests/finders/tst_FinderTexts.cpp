@@ -1,4 +1,5 @@
 #include "FakeHerbFinder.h"
+#include "data/herbs/HerbQueryText.h"
 #include "ui/combination/CombinationText.h"
 #include "ui/main/CsvExport.h"
 #include "ui/similar/Comparison.h"
@@ -12,24 +13,16 @@ using namespace lumora::test;
 class TestFinderTexts : public QObject {
     Q_OBJECT
 private slots:
-    void parseHerbList_data() {
-        QTest::addColumn<QString>("typed");
+    // What the dialog shows when it reopens reads back as the same herbs.
+    void joinedListReadsBack_data() {
         QTest::addColumn<QStringList>("herbs");
-        QTest::newRow("ideographic comma") << "桂枝、芍药" << QStringList{"桂枝", "芍药"};
-        QTest::newRow("mixed separators and spaces")
-            << " 桂枝，芍药, 甘草；大枣;生姜+饴糖　白术 "
-            << QStringList{"桂枝", "芍药", "甘草", "大枣", "生姜", "饴糖", "白术"};
-        QTest::newRow("repeated herb kept once")
-            << "桂枝 桂枝、芍药" << QStringList{"桂枝", "芍药"};
-        QTest::newRow("only separators") << "、，  ;" << QStringList{};
-        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("two") << QStringList{"桂枝", "芍药"};
+        QTest::newRow("one") << QStringList{"大黄"};
+        QTest::newRow("none") << QStringList{};
     }
-    void parseHerbList() {
-        QFETCH(QString, typed);
+    void joinedListReadsBack() {
         QFETCH(QStringList, herbs);
-        QCOMPARE(ParseHerbList(typed), herbs);
-        // What the dialog shows again reads back as the same herbs.
-        QCOMPARE(ParseHerbList(JoinHerbList(herbs)), herbs);
+        QCOMPARE(SplitHerbList(JoinHerbList(herbs)), herbs);
     }
 
     void caption_data() {

@@ -1,5 +1,6 @@
 #include "ui/combination/CombinationDialog.h"
 
+#include "data/herbs/HerbQueryText.h"
 #include "ui/combination/CombinationText.h"
 #include "ui/combination/FinderStyle.h"
 #include "ui/combination/HerbFinder.h"
@@ -131,8 +132,8 @@ CombinationDialog::CombinationDialog(HerbFinder& finder, const CombinationQuery&
 
 CombinationQuery CombinationDialog::Query() const {
     CombinationQuery query;
-    query.with = ParseHerbList(FWith->text());
-    query.without = ParseHerbList(FWithout->text());
+    query.with = SplitHerbList(FWith->text());
+    query.without = SplitHerbList(FWithout->text());
     query.minHerbs = FMin->value();
     query.maxHerbs = FMax->value();
     query.leaveOutIncompatible = FLeaveOut->isChecked();

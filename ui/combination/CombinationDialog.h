@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/combination/EngineSketch.h"
+#include "data/herbs/CombinationSearch.h"
 
 #include <QDialog>
 

@@ -1,18 +1,6 @@
 #include "ui/combination/CombinationText.h"
 
-#include <QRegularExpression>
-
 namespace lumora {
-
-QStringList ParseHerbList(const QString& text) {
-    static const QRegularExpression separators(QStringLiteral("[\\s、，,；;+＋\\x{3000}]+"));
-    QStringList herbs;
-    for (const QString& piece : text.split(separators, Qt::SkipEmptyParts)) {
-        if (!herbs.contains(piece))
-            herbs << piece;
-    }
-    return herbs;
-}
 
 QString JoinHerbList(const QStringList& herbs) {
     return herbs.join(QStringLiteral("、"));

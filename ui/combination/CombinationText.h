@@ -1,17 +1,14 @@
 #pragma once
 
-#include "ui/combination/EngineSketch.h"
+#include "data/herbs/CombinationSearch.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace lumora {
 
-// The herbs typed into one field of the combination dialog: split at spaces and at the
-// separators people type between herbs (、，,；;+), empty pieces dropped, each herb once, in
-// the order typed.
-QStringList ParseHerbList(const QString& text);
-// The field's text for a list of herbs, as the dialog shows it when it reopens.
+// The field's text for a list of herbs, as the dialog shows it when it reopens; read back with
+// SplitHerbList, as lumora-db reads its --with and --without.
 QString JoinHerbList(const QStringList& herbs);
 
 // The result caption after a combination search, e.g.

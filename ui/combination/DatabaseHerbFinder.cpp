@@ -1,3 +1,8 @@
+#include "data/herbs/CombinationSearch.h"
+#include "data/herbs/HerbCompletion.h"
+#include "data/herbs/HerbVocabulary.h"
+#include "data/herbs/Incompatibility.h"
+#include "data/herbs/SimilarFormulas.h"
 #include "data/uData.h"
 #include "ui/combination/HerbFinder.h"
 #include "ui/main/RecipeRecord.h"
@@ -6,13 +11,20 @@ namespace lumora {
 
 namespace {
 
-// The finder over the program's open database.
+// The finder over the program's open database. The vocabulary is read once: the program
+// never changes it while it runs.
 class DatabaseHerbFinder final : public HerbFinder {
 public:
-    bool HasVocabulary() override { return false; }
-    QStringList CompleteHerb(const QString&, int) override { return {}; }
-    CombinationResult FindByCombination(const CombinationQuery&, int) override { return {}; }
-    std::vector<SimilarFormula> FindSimilar(qint32, int) override { return {}; }
+    bool HasVocabulary() override { return !Vocabulary().IsEmpty(); }
+    QStringList CompleteHerb(const QString& typed, int limit) override {
+        return lumora::CompleteHerb(dmData->Database(), typed, limit);
+    }
+    CombinationResult FindByCombination(const CombinationQuery& query, int limit) override {
+        return lumora::FindByCombination(dmData->Database(), query, limit);
+    }
+    std::vector<SimilarFormula> FindSimilar(qint32 id, int limit) override {
+        return lumora::FindSimilar(dmData->Database(), id, limit);
+    }
     std::optional<FormulaSheet> Sheet(qint32 id) override {
         dmData->GetRecipe(id, dmData->QueryRecipe());
         const std::optional<RecipeRecord> recipe = ReadRecipe(dmData->QueryRecipe());
@@ -24,8 +36,21 @@ public:
         sheet.Herbs.assign(herbs.begin(), herbs.end());
         return sheet;
     }
-    QString Canonical(const QString& asWritten) override { return asWritten; }
-    std::vector<IncompatibilityFlag> Incompatibilities(const QStringList&) override { return {}; }
+    QString Canonical(const QString& asWritten) override {
+        return Vocabulary().Canonical(asWritten);
+    }
+    std::vector<IncompatibilityFlag> Incompatibilities(const QStringList& herbs) override {
+        return FindIncompatibilities(Vocabulary(), herbs);
+    }
+
+private:
+    const HerbVocabulary& Vocabulary() {
+        if (!FVocabulary)
+            FVocabulary = HerbVocabulary::Load(dmData->Database());
+        return *FVocabulary;
+    }
+
+    std::optional<HerbVocabulary> FVocabulary;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "ui/combination/EngineSketch.h"
+#include "data/herbs/CombinationSearch.h"
+#include "data/herbs/Incompatibility.h"
+#include "data/herbs/SimilarFormulas.h"
 #include "ui/main/HerbRow.h"
 
 #include <QString>

@@ -10,7 +10,7 @@ namespace lumora {
 namespace {
 
 bool IsSeparator(QChar c) {
-    return c.isSpace() || QStringLiteral("、，,；;+＋").contains(c);
+    return c.isSpace() || QStringLiteral("、，,；;").contains(c);
 }
 
 } // namespace

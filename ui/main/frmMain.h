@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/herbs/CombinationSearch.h"
 #include "data/uData.h"
-#include "ui/combination/EngineSketch.h"
 #include "ui/main/ListBox.h"
 #include "ui/main/ValueListModel.h"
 #include "ui/platform/SideEffects.h"
