@@ -16,7 +16,7 @@ public:
     QStringList Completions;                // answered for any typed text
     CombinationResult Combination;
     std::vector<SimilarFormula> Similar;
-    std::map<qint32, FormulaSheet> Sheets;
+    std::map<qint32, ComparedFormula> Sheets;
     // What the dialogs asked.
     std::vector<CombinationQuery> Queries;
     QStringList Typed;
@@ -39,7 +39,7 @@ public:
             result.resize(std::size_t(limit));
         return result;
     }
-    std::optional<FormulaSheet> Sheet(qint32 id) override {
+    std::optional<ComparedFormula> Sheet(qint32 id) override {
         const auto it = Sheets.find(id);
         if (it == Sheets.end())
             return std::nullopt;
@@ -63,7 +63,7 @@ public:
     }
 };
 
-inline FormulaSheet MakeSheet(qint32 id, const QString& name, const QString& source,
+inline ComparedFormula MakeSheet(qint32 id, const QString& name, const QString& source,
                               const std::vector<HerbRow>& herbs) {
     return {id, name, source, herbs};
 }

@@ -155,7 +155,7 @@ private slots:
         dialog.SetChosen(1, false);
         dialog.SetChosen(3, true);
         QStringList names;
-        for (const FormulaSheet& sheet : dialog.Shown().Columns)
+        for (const ComparedFormula& sheet : dialog.Shown().Columns)
             names << sheet.Name;
         QCOMPARE(names, (QStringList{"桂枝汤", "方2", "方4", "方5"}));
         // The incompatible pair of the chosen formulas is flagged in the last row.

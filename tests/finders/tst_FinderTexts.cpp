@@ -69,7 +69,7 @@ private slots:
     void comparisonRowsAndMarks() {
         FakeHerbFinder finder;
         finder.CanonicalNames = {{"炙甘草", "甘草"}, {"白芍", "芍药"}};
-        const std::vector<FormulaSheet> sheets{
+        const std::vector<ComparedFormula> sheets{
             MakeSheet(
                 1, "桂枝汤", "《伤寒论》",
                 {{"桂枝", "9g", ""}, {"芍药", "9g", ""}, {"甘草", "6g", ""}, {"大枣", "3枚", ""}}),
@@ -106,7 +106,7 @@ private slots:
     void comparisonFlags() {
         FakeHerbFinder finder;
         finder.CanonicalNames = {{"炙甘草", "甘草"}};
-        const std::vector<FormulaSheet> sheets{
+        const std::vector<ComparedFormula> sheets{
             MakeSheet(1, "甲方", "",
                       {{"炙甘草", "6g", ""}, {"甘遂", "1g", ""}, {"附子", "9g", ""}}),
             MakeSheet(2, "乙方", "", {{"甘草", "6g", ""}}),
@@ -122,7 +122,7 @@ private slots:
 
     void comparisonAsTextAndCsv() {
         FakeHerbFinder finder;
-        const std::vector<FormulaSheet> sheets{
+        const std::vector<ComparedFormula> sheets{
             MakeSheet(1, "甲方", "《书\t一》", {{"桂枝", "9g", ""}, {"甘草", "6g", ""}}),
             MakeSheet(2, "乙\"方", "《书二》", {{"桂枝", "6g", ""}}),
         };

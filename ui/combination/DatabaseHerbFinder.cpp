@@ -25,14 +25,14 @@ public:
     std::vector<SimilarFormula> FindSimilar(qint32 id, int limit) override {
         return lumora::FindSimilar(dmData->Database(), id, limit);
     }
-    std::optional<FormulaSheet> Sheet(qint32 id) override {
+    std::optional<ComparedFormula> Sheet(qint32 id) override {
         dmData->GetRecipe(id, dmData->QueryRecipe());
         const std::optional<RecipeRecord> recipe = ReadRecipe(dmData->QueryRecipe());
         if (!recipe)
             return std::nullopt;
         dmData->GetDetails(id, dmData->QueryDetail());
         const QVector<HerbRecord> herbs = ReadHerbs(dmData->QueryDetail());
-        FormulaSheet sheet{recipe->Id, recipe->Name, recipe->Source, {}};
+        ComparedFormula sheet{recipe->Id, recipe->Name, recipe->Source, {}};
         sheet.Herbs.assign(herbs.begin(), herbs.end());
         return sheet;
     }

@@ -14,7 +14,7 @@
 namespace lumora {
 
 // One formula as the comparison shows it: name and source above its column, its herb rows.
-struct FormulaSheet {
+struct ComparedFormula {
     qint32 Id = 0;
     QString Name;
     QString Source;
@@ -34,7 +34,7 @@ public:
     virtual CombinationResult FindByCombination(const CombinationQuery& query, int limit) = 0;
     virtual std::vector<SimilarFormula> FindSimilar(qint32 id, int limit) = 0;
     // The formula with its herb rows; nothing when it does not exist.
-    virtual std::optional<FormulaSheet> Sheet(qint32 id) = 0;
+    virtual std::optional<ComparedFormula> Sheet(qint32 id) = 0;
     // A herb as written mapped to its vocabulary entry (itself when unknown).
     virtual QString Canonical(const QString& asWritten) = 0;
     // Classical incompatibilities among herbs standing together in one formula.

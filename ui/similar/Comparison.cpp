@@ -32,7 +32,7 @@ QString FlagText(const IncompatibilityFlag& flag) {
     return flag.kind + QStringLiteral("：") + flag.herbA + QStringLiteral("—") + flag.herbB;
 }
 
-Comparison BuildComparison(const std::vector<FormulaSheet>& sheets, HerbFinder& finder) {
+Comparison BuildComparison(const std::vector<ComparedFormula>& sheets, HerbFinder& finder) {
     Comparison result;
     result.Columns = sheets;
     std::vector<QHash<QString, Holding>> held(sheets.size());
@@ -114,7 +114,7 @@ std::vector<QStringList> Comparison::TextRows() const {
     std::vector<QStringList> rows;
     QStringList names{QStringLiteral("药物")};
     QStringList sources{QStringLiteral("出处")};
-    for (const FormulaSheet& column : Columns) {
+    for (const ComparedFormula& column : Columns) {
         names << column.Name;
         sources << column.Source;
     }

@@ -34,7 +34,7 @@ struct ComparisonRow {
 // herb, the herbs every formula holds first (in the shown formula's order), then the others in
 // the order the columns first name them.
 struct Comparison {
-    std::vector<FormulaSheet> Columns;
+    std::vector<ComparedFormula> Columns;
     std::vector<ComparisonRow> Rows;
     // One text per column: its classical incompatibilities, e.g. "十八反：甘草—甘遂", empty
     // when there are none.
@@ -49,7 +49,7 @@ struct Comparison {
     QStringList CsvLines() const;
 };
 
-Comparison BuildComparison(const std::vector<FormulaSheet>& sheets, HerbFinder& finder);
+Comparison BuildComparison(const std::vector<ComparedFormula>& sheets, HerbFinder& finder);
 
 // The text of an incompatibility, e.g. "十八反：甘草—甘遂" or "妊娠禁忌：附子".
 QString FlagText(const IncompatibilityFlag& flag);

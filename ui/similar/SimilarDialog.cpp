@@ -68,7 +68,7 @@ SimilarDialog::SimilarDialog(HerbFinder& finder, qint32 id, QWidget* parent)
     SetupFinderDialog(this, QStringLiteral("类方对比"), kWidth, kHeight);
     setModal(true);
 
-    FBase = finder.Sheet(id).value_or(FormulaSheet{id, {}, {}, {}});
+    FBase = finder.Sheet(id).value_or(ComparedFormula{id, {}, {}, {}});
     FSimilar = finder.FindSimilar(id, kNearest);
 
     QLabel* title = CreateFinderLabel(this, QStringLiteral("TitleLabel"),
@@ -156,9 +156,9 @@ void SimilarDialog::NearestChanged(int row, int column) {
 }
 
 void SimilarDialog::Rebuild() {
-    std::vector<FormulaSheet> sheets{FBase};
+    std::vector<ComparedFormula> sheets{FBase};
     for (const qint32 id : FChosen) {
-        if (std::optional<FormulaSheet> sheet = FFinder.Sheet(id))
+        if (std::optional<ComparedFormula> sheet = FFinder.Sheet(id))
             sheets.push_back(*sheet);
     }
     FComparison = BuildComparison(sheets, FFinder);
@@ -177,7 +177,7 @@ void SimilarDialog::FillTable() {
     FTable->setColumnCount(columns + 1);
     // The names head the columns, the sources beneath them.
     QStringList headers{QStringLiteral("药物")};
-    for (const FormulaSheet& sheet : FComparison.Columns)
+    for (const ComparedFormula& sheet : FComparison.Columns)
         headers << (sheet.Source.isEmpty() ? sheet.Name
                                            : sheet.Name + QLatin1Char('\n') + sheet.Source);
     FTable->setHorizontalHeaderLabels(headers);

@@ -43,7 +43,7 @@ private:
     void FillTable();
 
     HerbFinder& FFinder;
-    FormulaSheet FBase;
+    ComparedFormula FBase;
     std::vector<SimilarFormula> FSimilar;
     std::vector<qint32> FChosen; // ids, in the order ticked
     Comparison FComparison;
