@@ -57,8 +57,8 @@ private:
 };
 
 int StoredWidth(const char* name) {
-    const TControlSpec* spec = FindControlSpec(QLatin1String(name));
-    return spec ? spec->Bounds.Width : QWIDGETSIZE_MAX;
+    const TControlSpec* place = FindControlSpec(QLatin1String(name));
+    return place ? place->Bounds.Width : QWIDGETSIZE_MAX;
 }
 
 // A label whose box would reach the added control ends before it, eliding its text.
