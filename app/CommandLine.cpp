@@ -65,7 +65,7 @@ int RunPdfRequest(const StartRequest& /*request*/) {
     return 2;
 }
 
-QString ScopeName(TSearchScope scope) {
+QString ScopeName(SearchScope scope) {
     return QString::fromLatin1(kScopeNames.at(std::size_t(scope)));
 }
 
@@ -108,7 +108,7 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
         const QString name = values.last();
         for (std::size_t i = 0; i < kScopeNames.size(); ++i) {
             if (name == QLatin1String(kScopeNames[i]))
-                request.Scope = TSearchScope(i);
+                request.Scope = SearchScope(i);
         }
         if (!request.Scope)
             return Fail(program, QStringLiteral("未知的检索范围 \"%1\"（可用：all、name、herb、"

@@ -10,7 +10,7 @@ namespace lumora {
 
 // What a start asks for: a search to run in the window, or a formula written as a PDF.
 struct StartRequest {
-    std::optional<TSearchScope> Scope;
+    std::optional<SearchScope> Scope;
     // The bare arguments joined by one space; empty: no search.
     QString Keyword;
     // Set: write a PDF to this file and show no window.
@@ -42,6 +42,6 @@ int PrintCommandLineResult(const CommandLineResult& result);
 int RunPdfRequest(const StartRequest& request);
 
 // The scope's name on the command line: all, name, herb, effect, source, favorite.
-QString ScopeName(TSearchScope scope);
+QString ScopeName(SearchScope scope);
 
 } // namespace lumora

@@ -4,7 +4,7 @@
 
 namespace lumora {
 
-TLumoraApplication::TLumoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+LumoraApplication::LumoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(ApplicationTitle());
     // No display name: Qt would append it to every window caption ("Error — 杏林拾珍"),
     // and each caption must read exactly as the window sets it.
@@ -13,7 +13,7 @@ TLumoraApplication::TLumoraApplication(int& argc, char** argv) : QApplication(ar
 #endif
 }
 
-bool TLumoraApplication::notify(QObject* receiver, QEvent* event) {
+bool LumoraApplication::notify(QObject* receiver, QEvent* event) {
     std::exception_ptr failure;
     try {
         return QApplication::notify(receiver, event);

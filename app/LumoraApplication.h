@@ -8,10 +8,10 @@ namespace lumora {
 
 // The application object. A failure that an event handler does not catch ends up here: it is
 // shown in an error box captioned with the application title, and the program goes on.
-class TLumoraApplication : public QApplication {
+class LumoraApplication : public QApplication {
     Q_OBJECT
 public:
-    TLumoraApplication(int& argc, char** argv);
+    LumoraApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -25,7 +25,7 @@ void PrintError(const QString& message) {
 qint32 RequestedId(TdmData& data, const PdfRequest& request) {
     if (request.Id)
         return *request.Id;
-    data.Search(ssAll, request.Keyword, 1, data.QuerySearch());
+    data.Search(SearchScope::All, request.Keyword, 1, data.QuerySearch());
     TQuery& hits = data.QuerySearch();
     hits.First();
     return hits.Eof() ? 0 : hits.FieldAsInteger(QStringLiteral("id"));

@@ -1,7 +1,7 @@
 #include "app/SingleInstance.h"
 
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/main/MainWindow.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -35,11 +35,11 @@ std::optional<StartRequest> Decode(QDataStream& in) {
     qint32 scope = -1;
     QString keyword;
     in >> scope >> keyword;
-    if (in.status() != QDataStream::Ok || scope < -1 || scope > int(ssFavorite))
+    if (in.status() != QDataStream::Ok || scope < -1 || scope > int(SearchScope::Favorite))
         return std::nullopt;
     StartRequest request;
     if (scope >= 0)
-        request.Scope = TSearchScope(scope);
+        request.Scope = SearchScope(scope);
     request.Keyword = keyword;
     return request;
 }
@@ -62,55 +62,55 @@ QString SingleInstance::SocketPath(const QString& databasePath) {
 }
 
 SingleInstance::SingleInstance(const QString& databasePath, QObject* parent)
-    : QObject(parent), FPath(SocketPath(databasePath)), FLock(FPath + QStringLiteral(".lock")) {
-    FServer.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&FServer, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+    : QObject(parent), m_path(SocketPath(databasePath)), m_lock(m_path + QStringLiteral(".lock")) {
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::Accept);
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::HandOver(const StartRequest& request) {
     // Two starts at once must not both find no window and both listen.
-    FLock.lock();
+    m_lock.lock();
     QLocalSocket socket;
-    socket.connectToServer(FPath);
+    socket.connectToServer(m_path);
     if (socket.waitForConnected(kConnectMs)) {
         QByteArray frame;
         QDataStream out(&frame, QIODevice::WriteOnly);
         out << Encode(request);
         socket.write(frame);
         socket.waitForBytesWritten(kConnectMs);
-        FLock.unlock();
+        m_lock.unlock();
         while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(kAnswerMs)) {
         }
         if (socket.read(1) == QByteArray(1, kTaken))
             return true;
         // The window went away mid-way; this start opens one of its own.
-        FLock.lock();
+        m_lock.lock();
     }
     Listen();
-    FLock.unlock();
+    m_lock.unlock();
     return false;
 }
 
 void SingleInstance::Listen() {
     // Nobody answered: a socket file still there is what a crashed start left behind.
-    QLocalServer::removeServer(FPath);
-    if (!FServer.listen(FPath))
-        qWarning("lumora: no single-window socket at %s: %s", qPrintable(FPath),
-                 qPrintable(FServer.errorString()));
+    QLocalServer::removeServer(m_path);
+    if (!m_server.listen(m_path))
+        qWarning("lumora: no single-window socket at %s: %s", qPrintable(m_path),
+                 qPrintable(m_server.errorString()));
 }
 
 void SingleInstance::SetHandler(RequestHandler handler) {
-    FHandler = std::move(handler);
+    m_handler = std::move(handler);
     std::vector<StartRequest> waiting;
-    waiting.swap(FPending);
+    waiting.swap(m_pending);
     for (const StartRequest& request : waiting)
         Deliver(request);
 }
 
 void SingleInstance::Accept() {
-    while (QLocalSocket* socket = FServer.nextPendingConnection()) {
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             QDataStream in(socket);
@@ -133,10 +133,10 @@ void SingleInstance::Accept() {
 }
 
 void SingleInstance::Deliver(const StartRequest& request) {
-    if (FHandler)
-        FHandler(request);
+    if (m_handler)
+        m_handler(request);
     else
-        FPending.push_back(request);
+        m_pending.push_back(request);
 }
 
 void ReceiveInWindow(QWidget& window, const StartRequest& request) {
@@ -156,7 +156,7 @@ void ReceiveInWindow(QWidget& window, const StartRequest& request) {
 }
 
 void ApplyStartRequest(QWidget& window, const StartRequest& request) {
-    auto* form = qobject_cast<TfrmMain*>(&window);
+    auto* form = qobject_cast<MainWindow*>(&window);
     if (form == nullptr)
         return;
     if (request.Scope)

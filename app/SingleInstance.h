@@ -32,18 +32,18 @@ public:
     // Requests that arrive before a handler is set wait for it.
     void SetHandler(RequestHandler handler);
 
-    const QString& Path() const { return FPath; }
+    const QString& Path() const { return m_path; }
 
 private:
     void Listen();
     void Accept();
     void Deliver(const StartRequest& request);
 
-    QString FPath;
-    QLockFile FLock;
-    QLocalServer FServer;
-    RequestHandler FHandler;
-    std::vector<StartRequest> FPending;
+    QString m_path;
+    QLockFile m_lock;
+    QLocalServer m_server;
+    RequestHandler m_handler;
+    std::vector<StartRequest> m_pending;
 };
 
 // What a running window does with a handed-over request: raised and activated, then the

@@ -24,11 +24,11 @@ void ReportStartupFailure(TdmData& data, const QString& message) {
 
 } // namespace
 
-std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& makeMainWindow,
+std::unique_ptr<QWidget> ConnectAndRun(TdmData& data, const MainWindowFactory& makeMainWindow,
                                        const std::function<void(QWidget&)>& onShown) {
     std::unique_ptr<QWidget> window;
     try {
-        AData.Connect();
+        data.Connect();
         // build the main window here: its constructor reads the statistics and runs the
         // first search, so it needs the connected database.
         if (makeMainWindow)
@@ -40,9 +40,9 @@ std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& 
             QApplication::exec();
         }
     } catch (const Failure& failure) {
-        ReportStartupFailure(AData, failure.Message());
+        ReportStartupFailure(data, failure.Message());
     } catch (const std::exception& failure) {
-        ReportStartupFailure(AData, QString::fromUtf8(failure.what()));
+        ReportStartupFailure(data, QString::fromUtf8(failure.what()));
     }
     return window;
 }
@@ -63,7 +63,7 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
     const CommandLineResult command = ParseCommandLine(ArgumentsOf(argc, argv));
     if (command.ExitCode)
         return PrintCommandLineResult(command);
-    TLumoraApplication app(argc, argv);
+    LumoraApplication app(argc, argv);
     // A system install keeps the database and the logs in the user's data folder.
     const QString programDir = QCoreApplication::applicationDirPath();
     const QString dataFolder = DataFolderOf(programDir);

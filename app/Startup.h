@@ -18,11 +18,11 @@ using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
 // request handed over to the window already open on the database; 2 for a wrong command line.
 int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow = {});
 
-// Connects AData, builds the main window and runs the message loop until it is closed. A
+// Connects data, builds the main window and runs the message loop until it is closed. A
 // failure on the way is logged and shown in an error box. The window is handed back so that
 // it outlives the data-access object, as shutdown requires. onShown sees the window once it
 // shows, before the loop starts.
-std::unique_ptr<QWidget> ConnectAndRun(TdmData& AData, const MainWindowFactory& makeMainWindow,
+std::unique_ptr<QWidget> ConnectAndRun(TdmData& data, const MainWindowFactory& makeMainWindow,
                                        const std::function<void(QWidget&)>& onShown = {});
 
 } // namespace lumora

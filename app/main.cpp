@@ -1,5 +1,5 @@
-#include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/WindowFactory.h"
 
 int main(int argc, char* argv[]) {
     return lumora::RunLumora(argc, argv, lumora::CreateMainWindow);

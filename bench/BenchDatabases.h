@@ -18,14 +18,15 @@ constexpr qint32 LongFormulaId(std::size_t formulas) {
 }
 
 struct ScopeCase {
-    TSearchScope Scope;
+    SearchScope Scope;
     const char* Name;
     const char* RichKeyword; // matches far more than 200 formulas at either size
 };
 
 inline constexpr ScopeCase kScopes[] = {
-    {ssAll, "all", "黄芪"},       {ssName, "name", "汤"},       {ssHerb, "herb", "HQ"},
-    {ssEffect, "effect", "益气"}, {ssSource, "source", "伤寒"}, {ssFavorite, "favorite", "黄芪"},
+    {SearchScope::All, "all", "黄芪"},       {SearchScope::Name, "name", "汤"},
+    {SearchScope::Herb, "herb", "HQ"},       {SearchScope::Effect, "effect", "益气"},
+    {SearchScope::Source, "source", "伤寒"}, {SearchScope::Favorite, "favorite", "黄芪"},
 };
 inline constexpr const char* kNoHit = "不存在"; // never in synthetic data
 

@@ -19,12 +19,12 @@ public:
                 continue;
             // With repetitions the median row counts; without, the single run does.
             const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate || !FMedians.contains(name)) {
-                FMedians[name] = run.GetAdjustedRealTime();
-                FCpuMedians[name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate || !m_medians.contains(name)) {
+                m_medians[name] = run.GetAdjustedRealTime();
+                m_cpuMedians[name] = run.GetAdjustedCPUTime();
                 for (const char* counter : {"db_wall_ms", "db_cpu_ms"}) {
                     if (const auto found = run.counters.find(counter); found != run.counters.end())
-                        FCounters[name + "#" + counter] = found->second.value;
+                        m_counters[name + "#" + counter] = found->second.value;
                 }
             }
         }
@@ -35,16 +35,16 @@ public:
     void PrintRatios() const {
         std::printf("\n%-32s %10s %10s %8s %10s %10s\n", "search (median, ms)", "cpu", "bare cpu",
                     "ratio", "wall", "bare wall");
-        for (const auto& [name, wrapped] : FCpuMedians) {
+        for (const auto& [name, wrapped] : m_cpuMedians) {
             if (name.rfind("Search/", 0) != 0)
                 continue;
             const std::string bareName = "Bare/" + name.substr(7);
-            const auto bare = FCpuMedians.find(bareName);
-            if (bare == FCpuMedians.end())
+            const auto bare = m_cpuMedians.find(bareName);
+            if (bare == m_cpuMedians.end())
                 continue;
             std::printf("%-32s %10.2f %10.2f %8.3f %10.2f %10.2f\n", name.substr(7).c_str(),
-                        wrapped, bare->second, wrapped / bare->second, FMedians.at(name),
-                        FMedians.at(bareName));
+                        wrapped, bare->second, wrapped / bare->second, m_medians.at(name),
+                        m_medians.at(bareName));
         }
     }
 
@@ -53,14 +53,14 @@ public:
     void PrintWindowShare() const {
         std::printf("\n%-28s %10s %10s %10s %10s %10s %10s\n", "window (median, ms)", "win wall",
                     "db wall", "added", "win cpu", "db cpu", "added");
-        for (const auto& [name, window] : FMedians) {
+        for (const auto& [name, window] : m_medians) {
             if (name.rfind("Window/Search/", 0) != 0)
                 continue;
-            const auto dbWall = FCounters.find(name + "#db_wall_ms");
-            const auto dbCpu = FCounters.find(name + "#db_cpu_ms");
-            if (dbWall == FCounters.end() || dbCpu == FCounters.end())
+            const auto dbWall = m_counters.find(name + "#db_wall_ms");
+            const auto dbCpu = m_counters.find(name + "#db_cpu_ms");
+            if (dbWall == m_counters.end() || dbCpu == m_counters.end())
                 continue;
-            const double windowCpu = FCpuMedians.at(name);
+            const double windowCpu = m_cpuMedians.at(name);
             std::printf("%-28s %10.2f %10.2f %10.2f %10.2f %10.2f %10.2f\n",
                         name.substr(14).c_str(), window, dbWall->second, window - dbWall->second,
                         windowCpu, dbCpu->second, windowCpu - dbCpu->second);
@@ -68,9 +68,9 @@ public:
     }
 
 private:
-    std::map<std::string, double> FMedians;
-    std::map<std::string, double> FCpuMedians;
-    std::map<std::string, double> FCounters;
+    std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_cpuMedians;
+    std::map<std::string, double> m_counters;
 };
 
 } // namespace

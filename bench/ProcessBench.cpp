@@ -4,11 +4,11 @@
 // the program's real start-up, RunLumora with the real main window.
 #include "bench/ProcessBench.h"
 
-#include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/WindowFactory.h"
 #include "bench/BenchDatabases.h"
 #include "bench/WindowFixture.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +50,7 @@ const char* const kMemoryKeywords[] = {"黄芪", "汤", "HQ",  "益气", "伤寒
 
 // The 1,000 searches of the memory run, through the window's own handlers: a new text in
 // the box and the timer's firing, or a scope button; each waits for the list's paint.
-void RunSearches(TfrmMain& form, PaintWatch& watch) {
+void RunSearches(MainWindow& form, PaintWatch& watch) {
     const int keywords = int(std::size(kMemoryKeywords));
     for (int i = 1; i <= kMemorySearches; ++i) {
         watch.Reset();
@@ -69,15 +69,15 @@ void RunSearches(TfrmMain& form, PaintWatch& watch) {
 // Watches the result list's first paint, then reports and closes the window.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(bool memory, std::int64_t spawnedNs) : FMemory(memory), FSpawnedNs(spawnedNs) {}
-    TfrmMain* Form = nullptr;
+    FirstPaint(bool memory, std::int64_t spawnedNs) : m_memory(memory), m_spawnedNs(spawnedNs) {}
+    MainWindow* Form = nullptr;
     PaintWatch Watch;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || FSeen)
+        if (event->type() != QEvent::Paint || m_seen)
             return false;
-        FSeen = true;
+        m_seen = true;
         watched->removeEventFilter(this);
         // Measured once the paint pass that this event belongs to is over.
         QTimer::singleShot(0, this, [this] { Report(); });
@@ -86,10 +86,10 @@ protected:
 
 private:
     void Report() {
-        const double elapsed = double(MonotonicNs() - FSpawnedNs) / 1e6;
+        const double elapsed = double(MonotonicNs() - m_spawnedNs) / 1e6;
         std::printf("first_paint_ms %.3f\ncpu_ms %.3f\nrss_mb %.1f\n", elapsed, ProcessCpuMs(),
                     ResidentMb());
-        if (FMemory) {
+        if (m_memory) {
             Watch.Watch(Form->ResultList->viewport());
             RunSearches(*Form, Watch);
             std::printf("peak_mb %.1f\n", PeakResidentMb());
@@ -98,9 +98,9 @@ private:
         Form->close();
     }
 
-    bool FMemory;
-    std::int64_t FSpawnedNs;
-    bool FSeen = false;
+    bool m_memory;
+    std::int64_t m_spawnedNs;
+    bool m_seen = false;
 };
 
 // The benchmark's own executable beside the database, so that the child finds it there.
@@ -203,7 +203,7 @@ int RunWindowChild(int argc, char** argv) {
     int programArgc = 1; // the program takes no arguments
     return RunLumora(programArgc, argv, [&watcher]() -> std::unique_ptr<QWidget> {
         std::unique_ptr<QWidget> window = CreateMainWindow();
-        watcher.Form = static_cast<TfrmMain*>(window.get());
+        watcher.Form = static_cast<MainWindow*>(window.get());
         watcher.Form->ResultList->viewport()->installEventFilter(&watcher);
         return window;
     });

@@ -15,7 +15,7 @@ namespace lumora::bench {
 
 namespace {
 
-void WrapperSearch(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
+void WrapperSearch(benchmark::State& state, std::size_t size, SearchScope scope, QString keyword) {
     TdmData data(nullptr, DatabaseFolder(size));
     data.Connect();
     // The first search of a connection fills its page cache; a user typing sees the rest.
@@ -27,7 +27,7 @@ void WrapperSearch(benchmark::State& state, std::size_t size, TSearchScope scope
     state.counters["hits"] = data.QuerySearch().RecordCount();
 }
 
-void BareSearch(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
+void BareSearch(benchmark::State& state, std::size_t size, SearchScope scope, QString keyword) {
     const QString trimmed = TrimText(keyword);
     const auto pattern = [](const QString& text) {
         return text.isEmpty() ? QStringLiteral("%") : QLatin1Char('%') + text + QLatin1Char('%');

@@ -4,7 +4,7 @@
 #include "bench/BenchDatabases.h"
 #include "bench/WindowFixture.h"
 #include "data/TextRules.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +30,8 @@ double ThreadCpuMs() {
 
 // Puts the window into a scope and the box's text, as the user would, and lets the
 // searches that this runs finish painting; the debounce timer is left stopped.
-void Prepare(BenchWindow& w, TSearchScope scope, const QString& keyword) {
-    TfrmMain& form = *w.Form;
+void Prepare(BenchWindow& w, SearchScope scope, const QString& keyword) {
+    MainWindow& form = *w.Form;
     form.SearchEdit->setText(keyword);
     w.Watch.Reset();
     form.NavClick(form.NavButtons()[std::size_t(scope)]);
@@ -43,9 +43,9 @@ void Prepare(BenchWindow& w, TSearchScope scope, const QString& keyword) {
 // (untimed, reported as db_*), then the timer's firing to the painted window (timed): the
 // pair shares the machine's state of the moment, which on a loaded machine drifts more
 // than the window's share.
-void TimerToPaint(benchmark::State& state, std::size_t size, TSearchScope scope, QString keyword) {
+void TimerToPaint(benchmark::State& state, std::size_t size, SearchScope scope, QString keyword) {
     BenchWindow& w = WindowFor(size);
-    TfrmMain& form = *w.Form;
+    MainWindow& form = *w.Form;
     Prepare(w, scope, keyword);
     double detailPaints = 0;
     double dbWall = 0;
@@ -79,8 +79,8 @@ void TimerToPaint(benchmark::State& state, std::size_t size, TSearchScope scope,
 
 void FillResults200(benchmark::State& state) {
     BenchWindow& w = WindowFor(std::size_t(state.range(0)));
-    TfrmMain& form = *w.Form;
-    Prepare(w, ssAll, QString::fromUtf8(kScopes[0].RichKeyword));
+    MainWindow& form = *w.Form;
+    Prepare(w, SearchScope::All, QString::fromUtf8(kScopes[0].RichKeyword));
     // The search's rows stay in the query; each pass copies them again.
     for (auto _ : state) {
         w.Watch.Reset();
@@ -96,7 +96,7 @@ void FillResults200(benchmark::State& state) {
 void ShowRecipe50(benchmark::State& state) {
     const auto size = std::size_t(state.range(0));
     BenchWindow& w = WindowFor(size);
-    TfrmMain& form = *w.Form;
+    MainWindow& form = *w.Form;
     for (auto _ : state) {
         w.Watch.Reset();
         CallShowRecipe(form, LongFormulaId(size));
@@ -112,8 +112,8 @@ void ShowRecipe50(benchmark::State& state) {
 // the scroll step and the paint it causes.
 void Scroll(benchmark::State& state) {
     BenchWindow& w = WindowFor(std::size_t(state.range(0)));
-    TfrmMain& form = *w.Form;
-    Prepare(w, ssAll, QString::fromUtf8(kScopes[0].RichKeyword));
+    MainWindow& form = *w.Form;
+    Prepare(w, SearchScope::All, QString::fromUtf8(kScopes[0].RichKeyword));
     QScrollBar* bar = form.ResultList->verticalScrollBar();
     std::vector<double> wall;
     std::vector<double> cpu;

@@ -18,8 +18,8 @@ namespace {
 
 // An explicit instantiation may name private members; this hands out pointers to the
 // window's private steps without a friend declaration in the window itself.
-using FillResultsStep = void (TfrmMain::*)();
-using ShowRecipeStep = void (TfrmMain::*)(qint32);
+using FillResultsStep = void (MainWindow::*)();
+using ShowRecipeStep = void (MainWindow::*)(qint32);
 
 FillResultsStep FillResultsPointer();
 ShowRecipeStep ShowRecipePointer();
@@ -30,8 +30,8 @@ template <FillResultsStep Step> struct FillResultsAccess {
 template <ShowRecipeStep Step> struct ShowRecipeAccess {
     friend ShowRecipeStep ShowRecipePointer() { return Step; }
 };
-template struct FillResultsAccess<&TfrmMain::FillResults>;
-template struct ShowRecipeAccess<&TfrmMain::ShowRecipe>;
+template struct FillResultsAccess<&MainWindow::FillResults>;
+template struct ShowRecipeAccess<&MainWindow::ShowRecipe>;
 
 std::unique_ptr<BenchWindow>& Current() {
     static std::unique_ptr<BenchWindow> window;
@@ -57,7 +57,7 @@ void PaintWatch::Watch(QWidget* widget) {
 
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint)
-        FPainted.insert(watched);
+        m_painted.insert(watched);
     return false;
 }
 
@@ -76,7 +76,7 @@ BenchWindow::BenchWindow(std::size_t formulas)
     : Formulas(formulas), Data(nullptr, DatabaseFolder(formulas)) {
     Data.Connect();
     dmData = &Data;
-    Form = std::make_unique<TfrmMain>();
+    Form = std::make_unique<MainWindow>();
     Watch.Watch(Form->ResultList->viewport());
     Watch.Watch(Form->HerbList->viewport());
     Watch.Watch(Form->DetailNameLabel);
@@ -92,7 +92,7 @@ BenchWindow::~BenchWindow() {
 }
 
 bool DetailPainted(const BenchWindow& window) {
-    const TfrmMain& form = *window.Form;
+    const MainWindow& form = *window.Form;
     return window.Watch.Painted(form.DetailNameLabel) ||
            window.Watch.Painted(form.SourceMemo->viewport()) ||
            window.Watch.Painted(form.EffectMemo->viewport()) ||
@@ -112,11 +112,11 @@ void CloseWindow() {
     Current().reset();
 }
 
-void CallFillResults(TfrmMain& form) {
+void CallFillResults(MainWindow& form) {
     (form.*FillResultsPointer())();
 }
 
-void CallShowRecipe(TfrmMain& form, qint32 id) {
+void CallShowRecipe(MainWindow& form, qint32 id) {
     (form.*ShowRecipePointer())(id);
 }
 

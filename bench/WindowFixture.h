@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/uData.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QObject>
 #include <QSet>
@@ -15,14 +15,14 @@ namespace lumora::bench {
 class PaintWatch : public QObject {
 public:
     void Watch(QWidget* widget);
-    void Reset() { FPainted.clear(); }
-    bool Painted(const QWidget* widget) const { return FPainted.contains(widget); }
+    void Reset() { m_painted.clear(); }
+    bool Painted(const QWidget* widget) const { return m_painted.contains(widget); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QSet<const QObject*> FPainted;
+    QSet<const QObject*> m_painted;
 };
 
 // Runs the event loop until the widget has been painted (the window paints every dirty
@@ -39,7 +39,7 @@ struct BenchWindow {
 
     std::size_t Formulas;
     TdmData Data;
-    std::unique_ptr<TfrmMain> Form;
+    std::unique_ptr<MainWindow> Form;
     PaintWatch Watch;
 };
 
@@ -51,8 +51,8 @@ BenchWindow& WindowFor(std::size_t formulas);
 void CloseWindow();
 
 // The window's private steps, reached without changing the window for the benchmark.
-void CallFillResults(TfrmMain& form);
-void CallShowRecipe(TfrmMain& form, qint32 id);
+void CallFillResults(MainWindow& form);
+void CallShowRecipe(MainWindow& form, qint32 id);
 
 // Adds the fastest and the slowest repetition to the aggregates, as the spread.
 void WithSpread(benchmark::internal::Benchmark* b);

@@ -38,9 +38,9 @@ void Connection::Open(const QString& path) {
         sqlite3_close_v2(db);
         throw DatabaseError(EngineMessage(text));
     }
-    FDb = db;
+    m_db = db;
     try {
-        sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         // LIKE keeps the engine's ASCII-only case folding; said out loud so that no build
         // option of the library can change what a search finds.
         // The builder suggests a cache of 2 MB, sized for searches that read the whole
@@ -50,15 +50,15 @@ void Connection::Open(const QString& path) {
         for (const char* pragma :
              {"pragma foreign_keys = on", "pragma locking_mode = normal",
               "pragma case_sensitive_like = off", "pragma cache_size = -8192"}) {
-            Statement statement(FDb, QString::fromLatin1(pragma));
+            Statement statement(m_db, QString::fromLatin1(pragma));
             while (statement.Step()) {
             }
         }
         // After the pragma above, which registers the engine's own like() anew.
-        FLike.Register(FDb);
+        m_like.Register(m_db);
         // Opening is lazy in SQLite; reading the header here makes a file that is no database,
         // or one that another process keeps locked, fail now and not at the first search.
-        Statement probe(FDb, QStringLiteral("pragma schema_version"));
+        Statement probe(m_db, QStringLiteral("pragma schema_version"));
         while (probe.Step()) {
         }
     } catch (...) {
@@ -69,14 +69,14 @@ void Connection::Open(const QString& path) {
 
 void Connection::Close() noexcept {
     FinalizeKept();
-    if (FDb) {
-        sqlite3_close_v2(FDb);
-        FDb = nullptr;
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
     }
 }
 
 void Connection::Execute(const QString& sql, const QVariantList& values) {
-    Statement statement(FDb, sql);
+    Statement statement(m_db, sql);
     const int count = statement.ParameterCount();
     for (int i = 0; i < count && i < values.size(); ++i)
         statement.Bind(i + 1, values.at(i));
@@ -85,27 +85,27 @@ void Connection::Execute(const QString& sql, const QVariantList& values) {
 }
 
 sqlite3_stmt* Connection::TakeKept(const QByteArray& sql) noexcept {
-    return FKept.take(sql);
+    return m_kept.take(sql);
 }
 
 void Connection::Keep(const QByteArray& sql, sqlite3_stmt* stmt) noexcept {
-    if (!FDb || FKept.size() >= MaxKeptStatements)
+    if (!m_db || m_kept.size() >= MaxKeptStatements)
         FinalizeKept();
     // A statement of a connection closed since goes with it.
-    if (!FDb || sqlite3_db_handle(stmt) != FDb) {
+    if (!m_db || sqlite3_db_handle(stmt) != m_db) {
         sqlite3_finalize(stmt);
         return;
     }
     // A text kept twice (two runs at once) keeps the later statement.
-    if (sqlite3_stmt* old = FKept.value(sql))
+    if (sqlite3_stmt* old = m_kept.value(sql))
         sqlite3_finalize(old);
-    FKept.insert(sql, stmt);
+    m_kept.insert(sql, stmt);
 }
 
 void Connection::FinalizeKept() noexcept {
-    for (sqlite3_stmt* stmt : std::as_const(FKept))
+    for (sqlite3_stmt* stmt : std::as_const(m_kept))
         sqlite3_finalize(stmt);
-    FKept.clear();
+    m_kept.clear();
 }
 
 } // namespace lumora

@@ -29,15 +29,15 @@ public:
     // reading) and never creates it. Closes first when open. Throws DatabaseError.
     void Open(const QString& path);
     void Close() noexcept;
-    bool IsOpen() const { return FDb != nullptr; }
-    sqlite3* Handle() const { return FDb; }
+    bool IsOpen() const { return m_db != nullptr; }
+    sqlite3* Handle() const { return m_db; }
 
     // Runs one statement whose parameters take the values by position, in the order in which
     // they first occur in the text.
     void Execute(const QString& sql, const QVariantList& values);
 
     // The connection's own LIKE, registered by Open.
-    LikeFunction& Like() { return FLike; }
+    LikeFunction& Like() { return m_like; }
 
     // Statements kept prepared between runs, by their text, so that a search or look-up
     // that runs again skips SQLite's parser and planner (data/Statement.h). TakeKept hands
@@ -48,9 +48,9 @@ public:
 private:
     void FinalizeKept() noexcept;
 
-    sqlite3* FDb = nullptr;
-    LikeFunction FLike;
-    QHash<QByteArray, sqlite3_stmt*> FKept;
+    sqlite3* m_db = nullptr;
+    LikeFunction m_like;
+    QHash<QByteArray, sqlite3_stmt*> m_kept;
 };
 
 } // namespace lumora

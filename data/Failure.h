@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
 
 namespace lumora {
@@ -11,15 +10,14 @@ namespace lumora {
 // Every handler at a user-facing edge catches this type and shows Message().
 class Failure : public std::exception {
 public:
-    explicit Failure(QString message)
-        : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}
+    explicit Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
-    const QString& Message() const noexcept { return FMessage; }
-    const char* what() const noexcept override { return FUtf8.constData(); }
+    const QString& Message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
-    QString FMessage;
-    QByteArray FUtf8;
+    QString m_message;
+    QByteArray m_utf8;
 };
 
 // A failure of the database engine; the message carries SQLite's own error text.

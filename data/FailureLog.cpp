@@ -114,8 +114,7 @@ QByteArray EncodeLog(LogEncoding encoding, const QStringList& lines) {
     return Mark(encoding) + Body(encoding, JoinLines(lines));
 }
 
-void AppendFailureLog(const QString& logsDir, const QString& message,
-                      const TClock& clock) noexcept {
+void AppendFailureLog(const QString& logsDir, const QString& message, const Clock& clock) noexcept {
     try {
         QDir().mkpath(logsDir);
         const QDateTime day = clock();

@@ -9,7 +9,7 @@
 namespace lumora {
 
 // The local time now; tests put a clock of their own in its place.
-using TClock = std::function<QDateTime()>;
+using Clock = std::function<QDateTime()>;
 
 // How a day's log file is read and written back, decided by its first bytes.
 enum class LogEncoding { System, Utf8, Utf16LE, Utf16BE };
@@ -30,6 +30,6 @@ QByteArray EncodeLog(LogEncoding encoding, const QStringList& lines);
 
 // Adds one line "hh:nn:ss  message" to logsDir/log_yyyymmdd.txt, creating the folder and the
 // file as needed. Never throws; a failure leaves the file as it was.
-void AppendFailureLog(const QString& logsDir, const QString& message, const TClock& clock) noexcept;
+void AppendFailureLog(const QString& logsDir, const QString& message, const Clock& clock) noexcept;
 
 } // namespace lumora

@@ -23,11 +23,11 @@ public:
     // then a byte search that finds nothing is a final answer. Otherwise only a byte search
     // that finds the text is, and one that finds nothing is checked by the engine's
     // algorithm, which reads malformed bytes in ways a byte search cannot follow.
-    void SetTextsWellFormed(bool wellFormed) { FTextsWellFormed = wellFormed; }
-    bool TextsWellFormed() const { return FTextsWellFormed; }
+    void SetTextsWellFormed(bool wellFormed) { m_textsWellFormed = wellFormed; }
+    bool TextsWellFormed() const { return m_textsWellFormed; }
 
 private:
-    bool FTextsWellFormed = false;
+    bool m_textsWellFormed = false;
 };
 
 // The engine's LIKE algorithm on two NUL-terminated texts, without the byte-search fast

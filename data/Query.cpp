@@ -18,16 +18,16 @@ const QVariant& NullValue() {
 
 } // namespace
 
-TQuery::TQuery(Connection& connection) : FConnection(connection) {
+TQuery::TQuery(Connection& connection) : m_connection(connection) {
 }
 
 TQuery::~TQuery() = default;
 
 void TQuery::Close() {
-    FActive = false;
-    FColumns.clear();
-    FRows.clear();
-    FRow = 0;
+    m_active = false;
+    m_columns.clear();
+    m_rows.clear();
+    m_row = 0;
 }
 
 void TQuery::ClearSQL() {
@@ -46,7 +46,7 @@ void TQuery::SetSQL(const QString& text) {
             param.SetValue(old->Value());
         params.append(param);
     }
-    FParams = std::move(params);
+    m_params = std::move(params);
 }
 
 void TQuery::AddSQL(const QString& line) {
@@ -54,7 +54,7 @@ void TQuery::AddSQL(const QString& line) {
 }
 
 TParam* TQuery::FindParam(const QString& name) {
-    for (TParam& param : FParams) {
+    for (TParam& param : m_params) {
         if (param.Name().compare(name, Qt::CaseInsensitive) == 0)
             return &param;
     }
@@ -72,7 +72,7 @@ void TQuery::Open() {
     QStringList columns;
     QVector<QVector<QVariant>> rows;
     {
-        Statement statement(FConnection, FSQL);
+        Statement statement(m_connection, FSQL);
         // SQLite numbers every occurrence of one name as one parameter, so binding each
         // number it reports reaches every occurrence.
         for (int i = 1; i <= statement.ParameterCount(); ++i) {
@@ -92,27 +92,27 @@ void TQuery::Open() {
         }
         statement.Keep();
     }
-    FColumns = std::move(columns);
-    FRows = std::move(rows);
-    FRow = 0;
-    FActive = true;
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+    m_row = 0;
+    m_active = true;
 }
 
 int TQuery::ColumnIndex(const QString& column) const {
-    for (int i = 0; i < FColumns.size(); ++i) {
-        if (FColumns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     }
     throw DatabaseError(EngineMessage(QStringLiteral("column '%1' not found").arg(column)));
 }
 
 const QVariant& TQuery::Cell(int index) const {
-    if (index < 0 || index >= FColumns.size())
+    if (index < 0 || index >= m_columns.size())
         throw DatabaseError(EngineMessage(QStringLiteral("column %1 out of range").arg(index)));
     // Past the last row every column reads as NULL, as an empty result does.
-    if (FRow >= FRows.size())
+    if (m_row >= m_rows.size())
         return NullValue();
-    return FRows.at(FRow).at(index);
+    return m_rows.at(m_row).at(index);
 }
 
 QString TQuery::FieldAsString(const QString& column) const {

@@ -16,16 +16,16 @@ class Connection;
 // one parameter, bound to every occurrence.
 class TParam {
 public:
-    explicit TParam(QString name) : FName(std::move(name)) {}
-    const QString& Name() const { return FName; }
-    void SetAsString(const QString& value) { FValue = value; }
-    void SetAsInteger(qint32 value) { FValue = value; }
-    void SetValue(const QVariant& value) { FValue = value; }
-    const QVariant& Value() const { return FValue; } // null until set: binds SQL NULL
+    explicit TParam(QString name) : m_name(std::move(name)) {}
+    const QString& Name() const { return m_name; }
+    void SetAsString(const QString& value) { m_value = value; }
+    void SetAsInteger(qint32 value) { m_value = value; }
+    void SetValue(const QVariant& value) { m_value = value; }
+    const QVariant& Value() const { return m_value; } // null until set: binds SQL NULL
 
 private:
-    QString FName;
-    QVariant FValue;
+    QString m_name;
+    QVariant m_value;
 };
 
 // A statement with named parameters (":name") whose complete result is read into memory
@@ -46,22 +46,22 @@ public:
 
     TParam* FindParam(const QString& name);   // nullptr when the text has no such marker
     TParam& ParamByName(const QString& name); // throws DatabaseError when absent
-    const QVector<TParam>& Params() const { return FParams; }
+    const QVector<TParam>& Params() const { return m_params; }
 
     // Runs the statement and reads every row. On failure throws DatabaseError and stays closed.
     void Open();
-    bool Active() const { return FActive; }
+    bool Active() const { return m_active; }
 
-    bool IsEmpty() const { return FRows.isEmpty(); }
-    int RecordCount() const { return int(FRows.size()); }
-    void First() { FRow = 0; }
+    bool IsEmpty() const { return m_rows.isEmpty(); }
+    int RecordCount() const { return int(m_rows.size()); }
+    void First() { m_row = 0; }
     void Next() {
-        if (FRow < FRows.size())
-            ++FRow;
+        if (m_row < m_rows.size())
+            ++m_row;
     }
-    bool Eof() const { return FRow >= FRows.size(); }
+    bool Eof() const { return m_row >= m_rows.size(); }
 
-    int FieldCount() const { return int(FColumns.size()); }
+    int FieldCount() const { return int(m_columns.size()); }
     QString FieldAsString(const QString& column) const;
     QString FieldAsString(int index) const;
     qint32 FieldAsInteger(const QString& column) const;
@@ -71,13 +71,13 @@ private:
     int ColumnIndex(const QString& column) const; // throws DatabaseError for an unknown column
     const QVariant& Cell(int index) const;
 
-    Connection& FConnection;
+    Connection& m_connection;
     QString FSQL;
-    QVector<TParam> FParams;
-    QStringList FColumns;
-    QVector<QVector<QVariant>> FRows;
-    qsizetype FRow = 0;
-    bool FActive = false;
+    QVector<TParam> m_params;
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    qsizetype m_row = 0;
+    bool m_active = false;
 };
 
 } // namespace lumora

@@ -6,21 +6,21 @@ namespace lumora {
 
 namespace {
 
-QString ConditionLine(TSearchScope scope) {
+QString ConditionLine(SearchScope scope) {
     switch (scope) {
-    case ssAll:
+    case SearchScope::All:
         return QStringLiteral(" and r.search_text like :kw");
-    case ssName:
+    case SearchScope::Name:
         return QStringLiteral(" and (r.name like :kw or r.initials like :init)");
-    case ssHerb:
+    case SearchScope::Herb:
         return QStringLiteral(
             " and (r.ingredients like :kw or exists(select 1 from recipe_detail d where "
             "d.recipe_id = r.id and (d.herb like :kw or d.herb_initials like :init)))");
-    case ssEffect:
+    case SearchScope::Effect:
         return QStringLiteral(" and r.effect like :kw");
-    case ssSource:
+    case SearchScope::Source:
         return QStringLiteral(" and r.source like :kw");
-    case ssFavorite:
+    case SearchScope::Favorite:
         return QStringLiteral(" and (r.search_text like :kw or r.initials like :init)");
     }
     return QString();
@@ -28,14 +28,14 @@ QString ConditionLine(TSearchScope scope) {
 
 // The condition of a scope where no initials can match: "x or initials like :init" is
 // then x, NULL or false alike, which is all the statement asks of it.
-QString ConditionWithoutInitials(TSearchScope scope) {
+QString ConditionWithoutInitials(SearchScope scope) {
     switch (scope) {
-    case ssName:
+    case SearchScope::Name:
         return QStringLiteral(" and r.name like :kw");
-    case ssHerb:
+    case SearchScope::Herb:
         return QStringLiteral(" and (r.ingredients like :kw or exists(select 1 from recipe_detail "
                               "d where d.recipe_id = r.id and d.herb like :kw))");
-    case ssFavorite:
+    case SearchScope::Favorite:
         return QStringLiteral(" and r.search_text like :kw");
     default:
         return ConditionLine(scope);
@@ -44,7 +44,7 @@ QString ConditionWithoutInitials(TSearchScope scope) {
 
 } // namespace
 
-QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword) {
+QStringList PlainSearchLines(SearchScope scope, bool hasKeyword) {
     QStringList lines{
         QStringLiteral("select r.id, r.name, r.source, r.effect, r.ingredients, r.initials,"),
         QStringLiteral(
@@ -52,7 +52,7 @@ QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword) {
         QStringLiteral("from recipe r"),
         QStringLiteral("where 1 = 1"),
     };
-    if (scope == ssFavorite)
+    if (scope == SearchScope::Favorite)
         lines.append(
             QStringLiteral(" and exists(select 1 from favorite f where f.recipe_id = r.id)"));
     if (hasKeyword)
@@ -62,11 +62,11 @@ QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword) {
     return lines;
 }
 
-QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextLiteral,
+QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLiteral,
                              bool initialsMayMatch) {
     QString condition;
     if (hasKeyword) {
-        if (scope == ssHerb && herbTextLiteral)
+        if (scope == SearchScope::Herb && herbTextLiteral)
             condition = QStringLiteral(" and (r.ingredients like :kw or r.herb_text like :kw)");
         else if (!initialsMayMatch)
             condition = ConditionWithoutInitials(scope);
@@ -84,31 +84,31 @@ QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextL
     const QString nameIndex = QStringLiteral(" indexed by recipe_name_search");
     QString scopeIndex = nameIndex;
     QString laterNamesIndex = nameIndex;
-    switch (hasKeyword ? scope : ssName) {
-    case ssAll:
+    switch (hasKeyword ? scope : SearchScope::Name) {
+    case SearchScope::All:
         scopeIndex = QStringLiteral(" not indexed");
         break;
-    case ssHerb:
+    case SearchScope::Herb:
         scopeIndex = laterNamesIndex = QStringLiteral(" indexed by recipe_herb_search");
         break;
-    case ssEffect:
+    case SearchScope::Effect:
         scopeIndex = QStringLiteral(" indexed by recipe_effect_search");
         break;
-    case ssSource:
+    case SearchScope::Source:
         // Sources are short: their index, name included, is barely wider than the names'.
         scopeIndex = laterNamesIndex = QStringLiteral(" indexed by recipe_source_search");
         break;
-    case ssFavorite:
+    case SearchScope::Favorite:
         scopeIndex.clear();
         laterNamesIndex.clear();
         break;
-    case ssName:
+    case SearchScope::Name:
         break;
     }
     // favorite.recipe_id and recipe.id are integers in the builder's schema, so "in"
     // finds what the correlated exists() finds, and the engine visits the favourites only.
     const QString favourites =
-        scope == ssFavorite ? QStringLiteral(" and r.id in (select f.recipe_id from favorite f)")
+        scope == SearchScope::Favorite ? QStringLiteral(" and r.id in (select f.recipe_id from favorite f)")
                             : QString();
     // Only the rows kept are read from the table and get their herbs counted. The ids are
     // unique (the builder's primary key), so the order by band and id is the plain one.

@@ -8,7 +8,7 @@ namespace lumora {
 
 // The lines of the search statement that every file can run: the hits of a scope, ranked
 // by whether the name matches, then by id. Its parameters are kw, init, namekw and lim.
-QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword);
+QStringList PlainSearchLines(SearchScope scope, bool hasKeyword);
 
 // The same hits in the same order, by a statement that relies on the derived data of
 // lumora-db (data/SearchAid.h) and on its schema and indexes: each band of the ranking is
@@ -21,7 +21,7 @@ QStringList PlainSearchLines(TSearchScope scope, bool hasKeyword);
 // (LiteralOfPattern) and that holds no search_aid::HerbSeparator. initialsMayMatch may be
 // cleared only when init is a pattern that no ASCII text matches (PatternMayMatchAscii):
 // then the initials, all ASCII in such a file, are not read.
-QStringList AidedSearchLines(TSearchScope scope, bool hasKeyword, bool herbTextLiteral,
+QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLiteral,
                              bool initialsMayMatch = true);
 
 } // namespace lumora

@@ -8,79 +8,79 @@
 
 namespace lumora {
 
-Statement::Statement(sqlite3* db, const QString& sql) : FDb(db) {
+Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
     if (!db)
         throw DatabaseError(NotConnectedMessage());
     Prepare(sql.toUtf8());
 }
 
 Statement::Statement(Connection& connection, const QString& sql)
-    : FDb(connection.Handle()), FText(sql.toUtf8()) {
-    if (!FDb)
+    : m_db(connection.Handle()), m_text(sql.toUtf8()) {
+    if (!m_db)
         throw DatabaseError(NotConnectedMessage());
-    FStmt = connection.TakeKept(FText);
-    if (!FStmt)
-        Prepare(FText);
-    FKeeper = &connection;
+    m_stmt = connection.TakeKept(m_text);
+    if (!m_stmt)
+        Prepare(m_text);
+    m_keeper = &connection;
 }
 
 void Statement::Prepare(const QByteArray& text) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &FStmt, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK)
         Fail();
-    if (!FStmt) // the text held nothing but comments or blanks
+    if (!m_stmt) // the text held nothing but comments or blanks
         throw DatabaseError(EngineMessage(QStringLiteral("empty statement")));
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(FStmt);
+    sqlite3_finalize(m_stmt);
 }
 
 void Statement::Keep() noexcept {
-    if (!FKeeper || !FStmt)
+    if (!m_keeper || !m_stmt)
         return;
     // reset() answers with the last step's failure; such a statement starts afresh.
-    if (sqlite3_reset(FStmt) != SQLITE_OK)
+    if (sqlite3_reset(m_stmt) != SQLITE_OK)
         return;
-    sqlite3_clear_bindings(FStmt);
-    FKeeper->Keep(FText, FStmt);
-    FStmt = nullptr;
+    sqlite3_clear_bindings(m_stmt);
+    m_keeper->Keep(m_text, m_stmt);
+    m_stmt = nullptr;
 }
 
 int Statement::ParameterCount() const {
-    return sqlite3_bind_parameter_count(FStmt);
+    return sqlite3_bind_parameter_count(m_stmt);
 }
 
 QString Statement::ParameterName(int index) const {
-    return QString::fromUtf8(sqlite3_bind_parameter_name(FStmt, index));
+    return QString::fromUtf8(sqlite3_bind_parameter_name(m_stmt, index));
 }
 
 void Statement::Bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
-        rc = sqlite3_bind_null(FStmt, index);
+        rc = sqlite3_bind_null(m_stmt, index);
         break;
     case QMetaType::Int:
     case QMetaType::Bool:
-        rc = sqlite3_bind_int(FStmt, index, value.toInt());
+        rc = sqlite3_bind_int(m_stmt, index, value.toInt());
         break;
     case QMetaType::LongLong:
     case QMetaType::UInt:
-        rc = sqlite3_bind_int64(FStmt, index, value.toLongLong());
+        rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
         break;
     case QMetaType::Double:
-        rc = sqlite3_bind_double(FStmt, index, value.toDouble());
+        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
         break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        rc = sqlite3_bind_blob64(FStmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+        rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
                                  SQLITE_TRANSIENT);
         break;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(FStmt, index, text.constData(), sqlite3_uint64(text.size()),
+        rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
                                  SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
     }
@@ -90,7 +90,7 @@ void Statement::Bind(int index, const QVariant& value) {
 }
 
 bool Statement::Step() {
-    const int rc = sqlite3_step(FStmt);
+    const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -99,26 +99,26 @@ bool Statement::Step() {
 }
 
 int Statement::ColumnCount() const {
-    return sqlite3_column_count(FStmt);
+    return sqlite3_column_count(m_stmt);
 }
 
 QString Statement::ColumnName(int index) const {
-    return QString::fromUtf8(sqlite3_column_name(FStmt, index));
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
 }
 
 QVariant Statement::Column(int index) const {
-    switch (sqlite3_column_type(FStmt, index)) {
+    switch (sqlite3_column_type(m_stmt, index)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(FStmt, index)));
+        return QVariant(qint64(sqlite3_column_int64(m_stmt, index)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(FStmt, index));
+        return QVariant(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, index));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(FStmt, index)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(FStmt, index));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(FStmt, index)));
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
     }
     default:
         return QVariant();
@@ -126,7 +126,7 @@ QVariant Statement::Column(int index) const {
 }
 
 void Statement::Fail() const {
-    throw DatabaseError(EngineMessage(QString::fromUtf8(sqlite3_errmsg(FDb))));
+    throw DatabaseError(EngineMessage(QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 } // namespace lumora

@@ -42,10 +42,10 @@ private:
     void Prepare(const QByteArray& text);
     [[noreturn]] void Fail() const;
 
-    sqlite3* FDb;
-    sqlite3_stmt* FStmt = nullptr;
-    Connection* FKeeper = nullptr;
-    QByteArray FText;
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    Connection* m_keeper = nullptr;
+    QByteArray m_text;
 };
 
 } // namespace lumora

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    const auto scope = TSearchScope(data[0] % 6);
+    const auto scope = SearchScope(data[0] % 6);
     const qint32 limit = data[1] & 0x80 ? qint32(data[1] & 0x7F) - 8 : 200;
     const char* rest = reinterpret_cast<const char*>(data + 2);
     const qsizetype restSize = qsizetype(size - 2);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ids.contains(id))
             std::abort();
         ids.insert(id);
-        if (scope == ssFavorite && id != 1 && id != 4)
+        if (scope == SearchScope::Favorite && id != 1 && id != 4)
             std::abort();
     }
     return 0;

@@ -23,22 +23,22 @@ bool HasTable(Connection& connection, const QString& name) {
 // Reads the 32-bit little-endian integers of the stored index, refusing to run past its end.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : FBytes(bytes) {}
+    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
     bool Next(std::int64_t& value) {
-        if (FBytes.size() - FAt < 4)
+        if (m_bytes.size() - m_at < 4)
             return false;
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
-            v |= std::uint32_t(static_cast<unsigned char>(FBytes[FAt + i])) << (8 * i);
-        FAt += 4;
+            v |= std::uint32_t(static_cast<unsigned char>(m_bytes[m_at + i])) << (8 * i);
+        m_at += 4;
         value = std::int32_t(v);
         return true;
     }
-    bool AtEnd() const { return FAt == FBytes.size(); }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
 
 private:
-    const QByteArray& FBytes;
-    qsizetype FAt = 0;
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
 };
 
 } // namespace
@@ -53,17 +53,17 @@ HerbIndex HerbIndex::Load(Connection& connection, const HerbVocabulary& vocabula
 }
 
 std::ptrdiff_t HerbIndex::Find(qint32 id) const {
-    const auto at = std::lower_bound(FIds.begin(), FIds.end(), id);
-    return at != FIds.end() && *at == id ? at - FIds.begin() : -1;
+    const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    return at != m_ids.end() && *at == id ? at - m_ids.begin() : -1;
 }
 
 int HerbIndex::Intern(const QString& name) {
-    const auto at = FNumbers.constFind(name);
-    if (at != FNumbers.constEnd())
+    const auto at = m_numbers.constFind(name);
+    if (at != m_numbers.constEnd())
         return *at;
-    FNames.append(name);
-    FNumbers.insert(name, int(FNames.size() - 1));
-    return int(FNames.size() - 1);
+    m_names.append(name);
+    m_numbers.insert(name, int(m_names.size() - 1));
+    return int(m_names.size() - 1);
 }
 
 // The index lumora-db wrote; false when there is none (an older or changed file) or it does
@@ -94,25 +94,25 @@ bool HerbIndex::ReadStored(Connection& connection) {
     if (!read.Next(version) || version != herb_tables::IndexVersion || !read.Next(formulas) ||
         formulas < 0 || formulas > bytes.size() / 8)
         return false;
-    FIds.reserve(std::size_t(formulas));
-    FStart.reserve(std::size_t(formulas) + 1);
-    FHerbs.reserve(std::size_t(bytes.size() / 4));
+    m_ids.reserve(std::size_t(formulas));
+    m_start.reserve(std::size_t(formulas) + 1);
+    m_herbs.reserve(std::size_t(bytes.size() / 4));
     for (std::int64_t f = 0; f < formulas; ++f) {
         std::int64_t id = 0, rows = 0;
-        if (!read.Next(id) || !read.Next(rows) || rows < 0 || (!FIds.empty() && id <= FIds.back()))
+        if (!read.Next(id) || !read.Next(rows) || rows < 0 || (!m_ids.empty() && id <= m_ids.back()))
             return false;
         for (std::int64_t r = 0; r < rows; ++r) {
             std::int64_t herb = 0;
             if (!read.Next(herb) || herb < 1 || std::size_t(herb) >= numberOfId.size() ||
                 numberOfId[std::size_t(herb)] < 0)
                 return false;
-            FHerbs.push_back(numberOfId[std::size_t(herb)]);
+            m_herbs.push_back(numberOfId[std::size_t(herb)]);
         }
-        FIds.push_back(qint32(id));
-        FStart.push_back(FHerbs.size());
+        m_ids.push_back(qint32(id));
+        m_start.push_back(m_herbs.size());
     }
-    FStored = read.AtEnd();
-    return FStored;
+    m_stored = read.AtEnd();
+    return m_stored;
 }
 
 void HerbIndex::Gather(Connection& connection, const HerbVocabulary& vocabulary) {
@@ -121,15 +121,15 @@ void HerbIndex::Gather(Connection& connection, const HerbVocabulary& vocabulary)
                                   "on d.recipe_id = r.id order by r.id, d.id"));
     while (rows.Step()) {
         const qint32 id = qint32(rows.Column(0).toLongLong());
-        if (FIds.empty() || FIds.back() != id) {
-            FIds.push_back(id);
-            FStart.push_back(FHerbs.size());
+        if (m_ids.empty() || m_ids.back() != id) {
+            m_ids.push_back(id);
+            m_start.push_back(m_herbs.size());
         }
         const QVariant herb = rows.Column(1);
         if (herb.isNull())
             continue;
-        FHerbs.push_back(Intern(vocabulary.Canonical(herb.toString())));
-        FStart.back() = FHerbs.size();
+        m_herbs.push_back(Intern(vocabulary.Canonical(herb.toString())));
+        m_start.back() = m_herbs.size();
     }
 }
 

@@ -19,34 +19,34 @@ public:
     // Throws DatabaseError.
     static HerbIndex Load(Connection& connection, const HerbVocabulary& vocabulary);
 
-    std::size_t FormulaCount() const { return FIds.size(); }
-    qint32 FormulaId(std::size_t formula) const { return FIds[formula]; }
+    std::size_t FormulaCount() const { return m_ids.size(); }
+    qint32 FormulaId(std::size_t formula) const { return m_ids[formula]; }
     // The herb of each row of the formula, in row order.
     std::span<const int> Herbs(std::size_t formula) const {
-        return {FHerbs.data() + FStart[formula], FHerbs.data() + FStart[formula + 1]};
+        return {m_herbs.data() + m_start[formula], m_herbs.data() + m_start[formula + 1]};
     }
     // The position of a formula by id, or -1.
     std::ptrdiff_t Find(qint32 id) const;
 
     // Herb numbers stand for canonical names (names as written where the vocabulary lacks one).
-    int HerbCount() const { return int(FNames.size()); }
-    const QString& Name(int herb) const { return FNames[herb]; }
-    int Number(const QString& name) const { return FNumbers.value(name, -1); }
+    int HerbCount() const { return int(m_names.size()); }
+    const QString& Name(int herb) const { return m_names[herb]; }
+    int Number(const QString& name) const { return m_numbers.value(name, -1); }
 
     // Whether it came from the file's own index rather than the herb rows.
-    bool FromStoredIndex() const { return FStored; }
+    bool FromStoredIndex() const { return m_stored; }
 
 private:
     bool ReadStored(Connection& connection);
     void Gather(Connection& connection, const HerbVocabulary& vocabulary);
     int Intern(const QString& name);
 
-    std::vector<qint32> FIds;
-    std::vector<std::size_t> FStart{0};
-    std::vector<int> FHerbs;
-    QStringList FNames;
-    QHash<QString, int> FNumbers;
-    bool FStored = false;
+    std::vector<qint32> m_ids;
+    std::vector<std::size_t> m_start{0};
+    std::vector<int> m_herbs;
+    QStringList m_names;
+    QHash<QString, int> m_numbers;
+    bool m_stored = false;
 };
 
 } // namespace lumora

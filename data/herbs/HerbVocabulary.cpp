@@ -48,39 +48,39 @@ HerbVocabulary HerbVocabulary::Load(Connection& connection) {
 
 QString HerbVocabulary::Canonical(const QString& asWritten) const {
     const QString name = asWritten.trimmed();
-    return FCanonical.value(name, name);
+    return m_canonical.value(name, name);
 }
 
 bool HerbVocabulary::Knows(const QString& asWritten) const {
-    return FCanonical.contains(asWritten.trimmed());
+    return m_canonical.contains(asWritten.trimmed());
 }
 
 QStringList HerbVocabulary::Related(const QString& canonical) const {
     QStringList related{canonical};
-    for (const QString& narrow : FCovers.value(canonical))
+    for (const QString& narrow : m_covers.value(canonical))
         if (!related.contains(narrow))
             related.append(narrow);
-    for (const QString& broad : FCoveredBy.value(canonical))
+    for (const QString& broad : m_coveredBy.value(canonical))
         if (!related.contains(broad))
             related.append(broad);
     return related;
 }
 
 void HerbVocabulary::AddName(const QString& written, const QString& canonical) {
-    if (!FCanonical.contains(canonical)) {
-        FCanonical.insert(canonical, canonical);
-        FNames.append(canonical);
+    if (!m_canonical.contains(canonical)) {
+        m_canonical.insert(canonical, canonical);
+        m_names.append(canonical);
     }
-    FCanonical.insert(written, canonical);
+    m_canonical.insert(written, canonical);
 }
 
 void HerbVocabulary::AddCover(const QString& broad, const QString& narrow) {
-    FCovers[broad].append(narrow);
-    FCoveredBy[narrow].append(broad);
+    m_covers[broad].append(narrow);
+    m_coveredBy[narrow].append(broad);
 }
 
 void HerbVocabulary::AddIncompatibility(const IncompatibleHerbs& pair) {
-    FIncompatible.push_back(pair);
+    m_incompatible.push_back(pair);
 }
 
 } // namespace lumora

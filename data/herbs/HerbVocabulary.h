@@ -28,7 +28,7 @@ public:
     // DatabaseError when the file cannot be read.
     static HerbVocabulary Load(Connection& connection);
 
-    bool IsEmpty() const { return FCanonical.isEmpty(); }
+    bool IsEmpty() const { return m_canonical.isEmpty(); }
 
     // The canonical name of a herb as written in a formula, an alias or a processed form
     // (炙甘草 → 甘草); the text itself, trimmed, when the vocabulary does not know it.
@@ -41,9 +41,9 @@ public:
     QStringList Related(const QString& canonical) const;
 
     // Every canonical name, in the vocabulary's order.
-    const QStringList& Names() const { return FNames; }
+    const QStringList& Names() const { return m_names; }
 
-    const std::vector<IncompatibleHerbs>& Incompatibilities() const { return FIncompatible; }
+    const std::vector<IncompatibleHerbs>& Incompatibilities() const { return m_incompatible; }
 
     // Builds a vocabulary in memory (for callers that hold one already, and for tests):
     // written name → canonical name, classical name → the herbs it stands for.
@@ -52,11 +52,11 @@ public:
     void AddIncompatibility(const IncompatibleHerbs& pair);
 
 private:
-    QHash<QString, QString> FCanonical;
-    QHash<QString, QStringList> FCovers;    // classical name → the herbs it stands for
-    QHash<QString, QStringList> FCoveredBy; // herb → the classical names standing for it
-    QStringList FNames;
-    std::vector<IncompatibleHerbs> FIncompatible;
+    QHash<QString, QString> m_canonical;
+    QHash<QString, QStringList> m_covers;    // classical name → the herbs it stands for
+    QHash<QString, QStringList> m_coveredBy; // herb → the classical names standing for it
+    QStringList m_names;
+    std::vector<IncompatibleHerbs> m_incompatible;
 };
 
 } // namespace lumora

@@ -12,7 +12,7 @@ using namespace lumora;
 namespace {
 
 // An object whose events fail the way an event handler that catches nothing does.
-class TThrowing : public QObject {
+class Throwing : public QObject {
 public:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::User)
@@ -127,7 +127,7 @@ private slots:
 
     void uncaughtHandlerFailureIsShownAndTheLoopGoesOn() {
         RecordingSideEffects effects;
-        TThrowing target;
+        Throwing target;
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&target, &event);
         QCOMPARE(effects.Boxes.size(), 1);
@@ -138,7 +138,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    TLumoraApplication app(argc, argv);
+    LumoraApplication app(argc, argv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);
 }

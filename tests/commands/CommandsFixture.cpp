@@ -40,34 +40,34 @@ insert into meta values ('recipe_count', '4'), ('detail_count', '7');
 } // namespace
 
 CommandsFixture::CommandsFixture(const QString& setupSql) {
-    if (!FDir.isValid())
+    if (!m_dir.isValid())
         return;
-    const QByteArray path = QDir(FDir.path()).filePath(QStringLiteral("tcm.sqlite")).toUtf8();
-    if (sqlite3_open(path.constData(), &FSide) != SQLITE_OK)
+    const QByteArray path = QDir(m_dir.path()).filePath(QStringLiteral("tcm.sqlite")).toUtf8();
+    if (sqlite3_open(path.constData(), &m_side) != SQLITE_OK)
         return;
-    if (sqlite3_exec(FSide, SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_side, SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     if (!setupSql.isEmpty() &&
-        sqlite3_exec(FSide, setupSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_side, setupSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
-    Data = std::make_unique<TdmData>(nullptr, FDir.path());
+    Data = std::make_unique<TdmData>(nullptr, m_dir.path());
     dmData = Data.get();
     Data->Connect();
-    Form = std::make_unique<TfrmMain>();
-    FOk = true;
+    Form = std::make_unique<MainWindow>();
+    m_ok = true;
 }
 
 CommandsFixture::~CommandsFixture() {
     Form.reset();
     Data.reset();
     dmData = nullptr;
-    if (FSide != nullptr)
-        sqlite3_close(FSide);
+    if (m_side != nullptr)
+        sqlite3_close(m_side);
 }
 
 void CommandsFixture::Exec(const QString& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(FSide, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_side, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);
         sqlite3_free(error);
         qFatal("fixture SQL failed: %s", qPrintable(message));
@@ -77,8 +77,8 @@ void CommandsFixture::Exec(const QString& sql) {
 QStringList CommandsFixture::Column(const QString& sql) {
     QStringList values;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(FSide, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-        qFatal("fixture SQL failed: %s", sqlite3_errmsg(FSide));
+    if (sqlite3_prepare_v2(m_side, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("fixture SQL failed: %s", sqlite3_errmsg(m_side));
     while (sqlite3_step(statement) == SQLITE_ROW) {
         values << QString::fromUtf8(
             reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
@@ -101,7 +101,7 @@ bool CommandsFixture::Focus(QWidget* control) {
 }
 
 QString CommandsFixture::TodaysLog() const {
-    QFile file(QDir(FDir.path())
+    QFile file(QDir(m_dir.path())
                    .filePath(QStringLiteral("logs/log_") +
                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                              QStringLiteral(".txt")));

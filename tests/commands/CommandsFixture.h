@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/uData.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/platform/RecordingSideEffects.h"
 
 #include <QString>
@@ -23,8 +23,8 @@ public:
     CommandsFixture(const CommandsFixture&) = delete;
     CommandsFixture& operator=(const CommandsFixture&) = delete;
 
-    bool Ok() const { return FOk; }
-    QString Dir() const { return FDir.path(); }
+    bool Ok() const { return m_ok; }
+    QString Dir() const { return m_dir.path(); }
 
     void Exec(const QString& sql);      // on the side connection; QFAILs are left to callers
     QString Scalar(const QString& sql); // first column of the first row, "" when none
@@ -35,12 +35,12 @@ public:
 
     RecordingSideEffects Effects;
     std::unique_ptr<TdmData> Data;
-    std::unique_ptr<TfrmMain> Form;
+    std::unique_ptr<MainWindow> Form;
 
 private:
-    QTemporaryDir FDir;
-    sqlite3* FSide = nullptr;
-    bool FOk = false;
+    QTemporaryDir m_dir;
+    sqlite3* m_side = nullptr;
+    bool m_ok = false;
 };
 
 } // namespace lumora

@@ -1,5 +1,5 @@
 #include "CommandsFixture.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,10 +15,10 @@ namespace {
 // no search has run since it was put there.
 const QString NoSearchMark = QStringLiteral("·no search·");
 
-void MarkNoSearch(TfrmMain& form) {
+void MarkNoSearch(MainWindow& form) {
     form.ResultLabel->setText(NoSearchMark);
 }
-bool SearchRan(const TfrmMain& form) {
+bool SearchRan(const MainWindow& form) {
     return form.ResultLabel->text() != NoSearchMark;
 }
 
@@ -28,16 +28,16 @@ void Type(QWidget* control, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-QList<qint32> HitIds(const TfrmMain& form) {
+QList<qint32> HitIds(const MainWindow& form) {
     QList<qint32> ids;
     for (const SearchHit& item : form.Results())
         ids << item.Id;
     return ids;
 }
 
-QStringList VisibleHistory(const TfrmMain& form) {
+QStringList VisibleHistory(const MainWindow& form) {
     QStringList captions;
-    for (TTcmDrawButton* button : form.HistoryButtons()) {
+    for (FlatButton* button : form.HistoryButtons()) {
         if (!button->isHidden())
             captions << button->Caption();
     }
@@ -75,7 +75,7 @@ void TestSearchController::timerIsRestartableSingleShot() {
 void TestSearchController::burstOfKeystrokesRunsOneSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
     MarkNoSearch(form);
 
@@ -112,7 +112,7 @@ void TestSearchController::enterSearchesOnceAndRecords() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
     Type(form.SearchEdit, QStringLiteral(" 麻黄 "));
     QTest::qWait(100);
@@ -131,7 +131,7 @@ void TestSearchController::enterSearchesOnceAndRecords() {
 void TestSearchController::blankBoxHidesHintUntilSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
     QVERIFY(!form.SearchHint->isHidden());
     Type(form.SearchEdit, QStringLiteral("   "));
@@ -148,7 +148,7 @@ void TestSearchController::blankBoxHidesHintUntilSearch() {
 void TestSearchController::fullWidthSpacesAreAKeyword() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("\u3000\u3000"));
     form.SearchButtonClick(form.SearchButton);
     QVERIFY(form.SearchHint->isHidden());
@@ -158,28 +158,28 @@ void TestSearchController::fullWidthSpacesAreAKeyword() {
 void TestSearchController::scopeClickKeepsPendingSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     QVERIFY(form.SearchTimer->isActive());
 
     MarkNoSearch(form);
-    form.NavHerbButton->Click();
+    form.NavHerbButton->click();
     QVERIFY(SearchRan(form));
-    QCOMPARE(form.CurrentScope(), ssHerb);
+    QCOMPARE(form.CurrentScope(), SearchScope::Herb);
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(form.NavButtons()[i]->Selected(), i == int(ssHerb));
+        QCOMPARE(form.NavButtons()[i]->Selected(), i == int(SearchScope::Herb));
     QVERIFY(form.SearchTimer->isActive());
 
     // The debounced search still comes, in the new scope, and records nothing.
     MarkNoSearch(form);
     QTRY_VERIFY_WITH_TIMEOUT(SearchRan(form), 2000);
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
-    QCOMPARE(form.CurrentScope(), ssHerb);
+    QCOMPARE(form.CurrentScope(), SearchScope::Herb);
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
 
     // The scope already selected searches again.
     MarkNoSearch(form);
-    form.NavHerbButton->Click();
+    form.NavHerbButton->click();
     QVERIFY(SearchRan(form));
 }
 
@@ -194,7 +194,7 @@ void TestSearchController::historyStartsEmpty() {
 void TestSearchController::sevenIdenticalSearchesFillSixButtons() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     for (int i = 0; i < 7; ++i)
@@ -207,16 +207,16 @@ void TestSearchController::sevenIdenticalSearchesFillSixButtons() {
 void TestSearchController::historyClickSearchesInCurrentScope() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     for (const QString& keyword : {QStringLiteral("麻黄"), QStringLiteral("大黄")}) {
         form.SearchEdit->setText(keyword);
         form.SearchButtonClick(form.SearchButton);
     }
     QCOMPARE(VisibleHistory(form), (QStringList{QStringLiteral("大黄"), QStringLiteral("麻黄")}));
-    form.NavHerbButton->Click();
+    form.NavHerbButton->click();
 
     MarkNoSearch(form);
-    form.HistoryButton2->Click();
+    form.HistoryButton2->click();
     QVERIFY(SearchRan(form));
     QCOMPARE(form.SearchEdit->text(), QStringLiteral("麻黄"));
     QVERIFY(form.SearchHint->isHidden());
@@ -231,7 +231,7 @@ void TestSearchController::historyClickSearchesInCurrentScope() {
 void TestSearchController::failedSearchKeepsPreviousHits() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     form.SearchButtonClick(form.SearchButton);
     const QString caption = form.ResultLabel->text();
@@ -263,7 +263,7 @@ void TestSearchController::failedSearchKeepsPreviousHits() {
 void TestSearchController::emptyingAnEmptyBoxNotifies() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
     QVERIFY(form.SearchEdit->text().isEmpty());
     QVERIFY(!form.SearchTimer->isActive());

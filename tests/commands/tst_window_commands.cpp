@@ -1,6 +1,6 @@
 #include "CommandsFixture.h"
 #include "data/Failure.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +16,7 @@ using namespace lumora;
 
 namespace {
 
-QList<qint32> HitIds(const TfrmMain& form) {
+QList<qint32> HitIds(const MainWindow& form) {
     QList<qint32> ids;
     for (const SearchHit& item : form.Results())
         ids << item.Id;
@@ -61,18 +61,18 @@ private slots:
 void TestWindowCommands::favoriteToggleOutsideFavourites() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QCOMPARE(form.CurrentId(), 1);
     const QString caption = form.ResultLabel->text();
     QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
 
-    form.FavoriteButton->Click();
+    form.FavoriteButton->click();
     QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
     QCOMPARE(fx.Column("select recipe_id || '/' || note from favorite"), QStringList{"1/"});
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
     QCOMPARE(form.ResultLabel->text(), caption);
 
-    form.FavoriteButton->Click();
+    form.FavoriteButton->click();
     QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
     QCOMPARE(fx.Scalar("select count(*) from favorite"), QStringLiteral("0"));
     QVERIFY(fx.Effects.Boxes.isEmpty());
@@ -82,17 +82,17 @@ void TestWindowCommands::favoriteToggleInFavouritesScope() {
     CommandsFixture fx(QStringLiteral("insert into favorite(recipe_id, note, created_at) values "
                                       "(2, '', ''), (3, '', ''), (4, '', '')"));
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
-    form.NavFavoriteButton->Click();
+    MainWindow& form = *fx.Form;
+    form.NavFavoriteButton->click();
     QCOMPARE(HitIds(form), (QList<qint32>{2, 3, 4}));
     QCOMPARE(form.CurrentId(), 2);
 
-    form.FavoriteButton->Click(); // un-marks 2: the list follows at once
+    form.FavoriteButton->click(); // un-marks 2: the list follows at once
     QCOMPARE(HitIds(form), (QList<qint32>{3, 4}));
     QCOMPARE(form.CurrentId(), 3);
     QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
-    form.FavoriteButton->Click();
-    form.FavoriteButton->Click();
+    form.FavoriteButton->click();
+    form.FavoriteButton->click();
     QCOMPARE(HitIds(form), QList<qint32>());
     QCOMPARE(form.CurrentId(), 0);
     QCOMPARE(form.DetailNameLabel->text(), NotShown);
@@ -108,9 +108,9 @@ void TestWindowCommands::favoriteToggleInFavouritesScope() {
 void TestWindowCommands::favoriteFailureIsShownNotLogged() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     fx.Exec(QStringLiteral("drop table favorite"));
-    form.FavoriteButton->Click();
+    form.FavoriteButton->click();
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
     QCOMPARE(fx.Effects.Boxes[0].Caption, QStringLiteral("Error"));
@@ -124,14 +124,14 @@ void TestWindowCommands::favoriteFailureIsShownNotLogged() {
 void TestWindowCommands::randomShowsFormulaAndLeavesList() {
     CommandsFixture fx(QStringLiteral("delete from recipe_detail where recipe_id = 4"));
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     form.SearchButtonClick(form.SearchButton);
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
     form.SearchEdit->setText(QStringLiteral("麻"));
     QVERIFY(form.SearchTimer->isActive());
 
-    form.RandomButton->Click();
+    form.RandomButton->click();
     QVERIFY(fx.Effects.Boxes.isEmpty());
     QVERIFY(form.SearchEdit->text().isEmpty());
     QVERIFY(!form.SearchHint->isHidden());
@@ -147,7 +147,7 @@ void TestWindowCommands::randomShowsFormulaAndLeavesList() {
 void TestWindowCommands::randomOnEmptyDatabase() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     fx.Exec(QStringLiteral("delete from recipe_detail; delete from recipe"));
     form.RandomClick(form.RandomButton);
     QVERIFY(fx.Effects.Boxes.isEmpty());
@@ -168,19 +168,19 @@ void TestWindowCommands::randomOnEmptyDatabase() {
 void TestWindowCommands::resetFromHerbScope() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QVERIFY(fx.Focus(form.SearchEdit));
-    form.NavHerbButton->Click();
+    form.NavHerbButton->click();
     form.SearchEdit->setText(QStringLiteral("大黄"));
     QTest::keyClick(form.SearchEdit, Qt::Key_Return);
     QCOMPARE(HitIds(form), (QList<qint32>{3}));
     form.SearchEdit->setText(QStringLiteral("芒硝")); // a pending search the reset cancels
 
-    form.ClearButton->Click();
+    form.ClearButton->click();
     QVERIFY(form.SearchEdit->text().isEmpty());
     QVERIFY(!form.SearchHint->isHidden());
     QVERIFY(!form.SearchTimer->isActive());
-    QCOMPARE(form.CurrentScope(), ssAll);
+    QCOMPARE(form.CurrentScope(), SearchScope::All);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(form.NavButtons()[i]->Selected(), i == 0);
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
@@ -191,7 +191,7 @@ void TestWindowCommands::resetFromHerbScope() {
 void TestWindowCommands::keysFromAMemo() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("桂枝"));
     form.SearchTimer->stop();
     QVERIFY(fx.Focus(form.EffectMemo));
@@ -212,7 +212,7 @@ void TestWindowCommands::keysFromAMemo() {
     QVERIFY(form.SearchEdit->text().isEmpty());
     QVERIFY(!form.SearchHint->isHidden());
     QVERIFY(form.SearchTimer->isActive());
-    QCOMPARE(form.CurrentScope(), ssAll);
+    QCOMPARE(form.CurrentScope(), SearchScope::All);
     QCOMPARE(form.EffectMemo->toPlainText(), memoText);
 
     // Esc in the empty box still searches: the user's selection gives way to the first hit.
@@ -239,13 +239,13 @@ void TestWindowCommands::linkOpensAuthorPage() {
 void TestWindowCommands::copyGivesExactText() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.ResultList->SetItemIndex(2);
     form.ResultClick(form.ResultList);
     QCOMPARE(form.CurrentId(), 3);
     // The copy reads the row afresh, so a change made since the formula was shown counts.
     fx.Exec(QStringLiteral("update recipe set caution = '' where id = 3"));
-    form.CopyButton->Click();
+    form.CopyButton->click();
     QCOMPARE(fx.Effects.ClipboardWrites.size(), qsizetype(1));
     const QString expected = QStringLiteral("大承气汤\r\n"
                                             "出处：《伤寒论》\r\n"
@@ -270,7 +270,7 @@ void TestWindowCommands::copyGivesExactText() {
 void TestWindowCommands::copyWithoutFormulaDoesNothing() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("无此方"));
     form.SearchButtonClick(form.SearchButton);
     QCOMPARE(form.CurrentId(), 0);
@@ -282,10 +282,10 @@ void TestWindowCommands::copyWithoutFormulaDoesNothing() {
 void TestWindowCommands::exportWithoutHitsAsksNothing() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("无此方"));
     form.SearchButtonClick(form.SearchButton);
-    form.ExportButton->Click();
+    form.ExportButton->click();
     QVERIFY(fx.Effects.SaveRequests.isEmpty());
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Information);
@@ -298,7 +298,7 @@ void TestWindowCommands::exportWritesExactBytes() {
         QStringLiteral("update recipe set name = '\"大\"承气汤', caution = '\"', usage = '', "
                        "ingredients = '大黄' || char(13, 10) || '芒硝' where id = 3"));
     QVERIFY(fx.Ok());
-    TfrmMain& form = *fx.Form;
+    MainWindow& form = *fx.Form;
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
     const QString path = fx.Dir() + QStringLiteral("/导出.csv");
     fx.Effects.SaveAnswer = path;
@@ -306,7 +306,7 @@ void TestWindowCommands::exportWritesExactBytes() {
     fx.Exec(QStringLiteral("update recipe set source = '《伤寒论》,卷上' where id = 1"));
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    form.ExportButton->Click();
+    form.ExportButton->click();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
     QCOMPARE(fx.Effects.SaveRequests.size(), qsizetype(1));
@@ -349,7 +349,7 @@ void TestWindowCommands::exportCancelledWritesNothing() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     fx.Effects.SaveAnswer.clear();
-    fx.Form->ExportButton->Click();
+    fx.Form->ExportButton->click();
     QCOMPARE(fx.Effects.SaveRequests.size(), qsizetype(1));
     QVERIFY(fx.Effects.Boxes.isEmpty());
     QCOMPARE(FilesIn(fx.Dir()), QStringList());
@@ -374,7 +374,7 @@ void TestWindowCommands::exportToUnwritableTargetLeavesNoFile() {
     QCOMPARE(fx.Effects.WaitDepth, 0);
 
     // Through the button, the failure reaches the report of failures nobody caught.
-    fx.Form->ExportButton->Click();
+    fx.Form->ExportButton->click();
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
     QCOMPARE(fx.Effects.Boxes[0].Caption, QStringLiteral("杏林拾珍"));

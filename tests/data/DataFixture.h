@@ -14,10 +14,10 @@ namespace lumora::test {
 class FixtureDir {
 public:
     FixtureDir();
-    bool IsValid() const { return FDir.isValid(); }
-    QString Path() const { return FDir.path(); }
-    QString DatabasePath() const { return FDir.filePath(QStringLiteral("tcm.sqlite")); }
-    QString LogsPath() const { return FDir.filePath(QStringLiteral("logs")); }
+    bool IsValid() const { return m_dir.isValid(); }
+    QString Path() const { return m_dir.path(); }
+    QString DatabasePath() const { return m_dir.filePath(QStringLiteral("tcm.sqlite")); }
+    QString LogsPath() const { return m_dir.filePath(QStringLiteral("logs")); }
 
     // Creates (or extends) tcm.sqlite with the given statements; empty string on success,
     // else SQLite's message.
@@ -26,7 +26,7 @@ public:
     QStringList Column(const QString& sql) const;
 
 private:
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 } // namespace lumora::test

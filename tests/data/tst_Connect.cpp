@@ -107,7 +107,7 @@ private slots:
         QVERIFY(QFile::copy(MakeDatabase(dir), folder + QStringLiteral("/tcm.sqlite")));
         TdmData data(nullptr, folder);
         data.Connect();
-        data.Search(ssAll, QStringLiteral("桂枝"), 200, data.QuerySearch());
+        data.Search(SearchScope::All, QStringLiteral("桂枝"), 200, data.QuerySearch());
         QCOMPARE(data.QuerySearch().RecordCount(), 1);
         data.Connect(); // a second call reopens
         QCOMPARE(data.RandomRecipeId(), 1);
@@ -142,7 +142,8 @@ private slots:
                  QString());
         TdmData data(nullptr, dir.Path());
         data.Connect();
-        const QString message = FailureOf([&] { data.AddHistory(QStringLiteral("x"), ssAll, 1); });
+        const QString message =
+            FailureOf([&] { data.AddHistory(QStringLiteral("x"), SearchScope::All, 1); });
         QVERIFY2(message.contains(QStringLiteral("no such table: search_history")),
                  qPrintable(message));
     }
@@ -162,7 +163,7 @@ private slots:
             TdmData data(nullptr, dir.Path());
             try {
                 data.Connect();
-                data.Search(ssAll, QStringLiteral("桂枝"), 200, data.QuerySearch());
+                data.Search(SearchScope::All, QStringLiteral("桂枝"), 200, data.QuerySearch());
                 Send(out, QString::number(data.QuerySearch().RecordCount()));
                 Send(out, data.IsFavorite(1) ? QStringLiteral("fav") : QStringLiteral("nofav"));
                 data.GetHistory(6, data.QueryHistory());
@@ -172,7 +173,8 @@ private slots:
                 return 3;
             }
             Send(out, FailureOf([&] { data.ToggleFavorite(1); }));
-            Send(out, FailureOf([&] { data.AddHistory(QStringLiteral("桂枝"), ssAll, 1); }));
+            Send(out,
+                 FailureOf([&] { data.AddHistory(QStringLiteral("桂枝"), SearchScope::All, 1); }));
             return 0;
         });
         QVERIFY(child.Pid > 0);

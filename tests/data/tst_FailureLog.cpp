@@ -46,13 +46,13 @@ class TestFailureLog : public QObject {
 
 private slots:
     void init() {
-        FDir = std::make_unique<test::FixtureDir>();
-        FTimes.clear();
+        m_dir = std::make_unique<test::FixtureDir>();
+        m_times.clear();
     }
 
     void firstCallCreatesFoldersAndOneLine() {
         // the program folder and its parents do not exist yet
-        const QString program = FDir->Path() + QStringLiteral("/a/b");
+        const QString program = m_dir->Path() + QStringLiteral("/a/b");
         TdmData data(nullptr, program);
         Use(data, {At(31, 9, 5, 3), At(31, 9, 5, 3)});
         data.WriteLog(QStringLiteral("查询失败：no such table: recipe"));
@@ -61,7 +61,7 @@ private slots:
     }
 
     void callsAppendInOrderAndDaysSplit() {
-        TdmData data(nullptr, FDir->Path());
+        TdmData data(nullptr, m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0), At(31, 10, 0, 0), At(31, 10, 0, 0),
                    At(1, 8, 0, 0).addMonths(1), At(1, 8, 0, 0).addMonths(1)});
         data.WriteLog(QStringLiteral("first"));
@@ -72,7 +72,7 @@ private slots:
     }
 
     void lineTakenAfterMidnightStaysInTheStartedDay() {
-        TdmData data(nullptr, FDir->Path());
+        TdmData data(nullptr, m_dir->Path());
         Use(data, {At(30, 23, 59, 59, 990), At(31, 0, 0, 0, 10)});
         data.WriteLog(QStringLiteral("late"));
         QCOMPARE(ReadFile(LogPath("20240130")), Bom + "00:00:00  late\r\n");
@@ -80,7 +80,7 @@ private slots:
     }
 
     void lineBreaksBecomeCrLf() {
-        TdmData data(nullptr, FDir->Path());
+        TdmData data(nullptr, m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0), At(31, 9, 0, 1), At(31, 9, 0, 1)});
         // the message goes in unchanged; the next write reads it back as two lines
         data.WriteLog(QStringLiteral("找不到数据库文件：x\n请把 tcm.sqlite 放在程序同一目录。"));
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         WriteFile(LogPath("20240131"), before);
-        TdmData data(nullptr, FDir->Path());
+        TdmData data(nullptr, m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
         data.WriteLog(QStringLiteral("新"));
         QCOMPARE(ReadFile(LogPath("20240131")), after);
@@ -129,11 +129,11 @@ private slots:
 
     void unwritablePlacesAreIgnored() {
         // a file stands where the logs folder should be
-        WriteFile(FDir->Path() + QStringLiteral("/logs"), "not a folder");
-        TdmData data(nullptr, FDir->Path());
+        WriteFile(m_dir->Path() + QStringLiteral("/logs"), "not a folder");
+        TdmData data(nullptr, m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
         data.WriteLog(QStringLiteral("lost"));
-        QCOMPARE(ReadFile(FDir->Path() + QStringLiteral("/logs")), QByteArray("not a folder"));
+        QCOMPARE(ReadFile(m_dir->Path() + QStringLiteral("/logs")), QByteArray("not a folder"));
 
         // a folder stands where the day's file should be
         test::FixtureDir other;
@@ -150,10 +150,10 @@ private slots:
     // files but holds a writable day file must still get it. The system must refuse the new
     // file, which for root it does not: the write runs in a child that has given up root.
     void folderThatTakesNoNewFilesStillGetsTheLine() {
-        const QString logs = FDir->Path() + QStringLiteral("/logs");
+        const QString logs = m_dir->Path() + QStringLiteral("/logs");
         const QString day = LogPath("20240131");
         WriteFile(day, Bom + "09:00:00  first\r\n");
-        QCOMPARE(chmod(QFile::encodeName(FDir->Path()).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(m_dir->Path()).constData(), 0755), 0);
         QCOMPARE(chmod(QFile::encodeName(day).constData(), 0666), 0);
         QCOMPARE(chmod(QFile::encodeName(logs).constData(), 0555), 0);
         const pid_t pid = fork();
@@ -180,16 +180,16 @@ private slots:
 private:
     // Each log call asks the clock twice: once for the file's day, once for the line's time.
     void Use(TdmData& data, const QList<QDateTime>& times) {
-        FTimes = times;
-        data.SetClock([this] { return FTimes.isEmpty() ? QDateTime() : FTimes.takeFirst(); });
+        m_times = times;
+        data.SetClock([this] { return m_times.isEmpty() ? QDateTime() : m_times.takeFirst(); });
     }
     QString LogPath(const char* day) const {
-        return FDir->Path() + QStringLiteral("/logs/log_") + QLatin1String(day) +
+        return m_dir->Path() + QStringLiteral("/logs/log_") + QLatin1String(day) +
                QStringLiteral(".txt");
     }
 
-    std::unique_ptr<test::FixtureDir> FDir;
-    QList<QDateTime> FTimes;
+    std::unique_ptr<test::FixtureDir> m_dir;
+    QList<QDateTime> m_times;
 };
 
 QTEST_GUILESS_MAIN(TestFailureLog)

@@ -82,12 +82,12 @@ class TestLike : public QObject {
 
 private slots:
     void initTestCase() {
-        QCOMPARE(FDir.Exec(QString::fromUtf8(test::SchemaSql)), QString());
-        FOurs.Open(FDir.DatabasePath());
-        QCOMPARE(sqlite3_open(":memory:", &FEngine), SQLITE_OK);
+        QCOMPARE(m_dir.Exec(QString::fromUtf8(test::SchemaSql)), QString());
+        m_ours.Open(m_dir.DatabasePath());
+        QCOMPARE(sqlite3_open(":memory:", &m_engine), SQLITE_OK);
     }
 
-    void cleanupTestCase() { sqlite3_close(FEngine); }
+    void cleanupTestCase() { sqlite3_close(m_engine); }
 
     void sameAsEngine_data() {
         QTest::addColumn<Arg>("pattern");
@@ -166,12 +166,12 @@ private slots:
         QFETCH(Arg, value);
         QFETCH(QString, expected);
         QFETCH(bool, wellFormed);
-        QCOMPARE(Like(FEngine, pattern, value), expected);
-        QCOMPARE(Like(FOurs.Handle(), pattern, value), expected);
+        QCOMPARE(Like(m_engine, pattern, value), expected);
+        QCOMPARE(Like(m_ours.Handle(), pattern, value), expected);
         if (wellFormed) {
-            FOurs.Like().SetTextsWellFormed(true);
-            const QString answer = Like(FOurs.Handle(), pattern, value);
-            FOurs.Like().SetTextsWellFormed(false);
+            m_ours.Like().SetTextsWellFormed(true);
+            const QString answer = Like(m_ours.Handle(), pattern, value);
+            m_ours.Like().SetTextsWellFormed(false);
             QCOMPARE(answer, expected);
         }
     }
@@ -182,7 +182,7 @@ private slots:
         const char* sql = "select group_concat(v like p, '') from (select '%a%' as p, 'xa' as v "
                           "union all select '%b%', 'xa' union all select 'x%', 'xa' "
                           "union all select '%a%', 'b')";
-        for (sqlite3* db : {FEngine, FOurs.Handle()}) {
+        for (sqlite3* db : {m_engine, m_ours.Handle()}) {
             sqlite3_stmt* stmt = nullptr;
             QCOMPARE(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), SQLITE_OK);
             QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
@@ -215,13 +215,13 @@ private slots:
         if (mayMatch)
             return;
         for (const char* text : {"GZT", "GZ", "gz", "GZE", "GZ?", ""})
-            QCOMPARE(Like(FEngine, Text(pattern), Text(text)), QStringLiteral("0"));
+            QCOMPARE(Like(m_engine, Text(pattern), Text(text)), QStringLiteral("0"));
     }
 
 private:
-    test::FixtureDir FDir;
-    Connection FOurs;
-    sqlite3* FEngine = nullptr;
+    test::FixtureDir m_dir;
+    Connection m_ours;
+    sqlite3* m_engine = nullptr;
 };
 
 QTEST_GUILESS_MAIN(TestLike)

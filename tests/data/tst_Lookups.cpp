@@ -30,22 +30,22 @@ class TestLookups : public QObject {
 
 private slots:
     void init() {
-        FDir = std::make_unique<test::FixtureDir>();
-        QCOMPARE(FDir->Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Rows)),
+        m_dir = std::make_unique<test::FixtureDir>();
+        QCOMPARE(m_dir->Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Rows)),
                  QString());
-        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
-        FData->SetClock([this] { return FNow; });
-        FNow = At(31, 9, 5, 3);
-        FData->Connect();
+        m_data = std::make_unique<TdmData>(nullptr, m_dir->Path());
+        m_data->SetClock([this] { return m_now; });
+        m_now = At(31, 9, 5, 3);
+        m_data->Connect();
     }
     void cleanup() {
-        FData.reset();
-        FDir.reset();
+        m_data.reset();
+        m_dir.reset();
     }
 
     void getRecipeReadsOneFormula() {
-        TQuery& query = FData->QueryRecipe();
-        FData->GetRecipe(1, query);
+        TQuery& query = m_data->QueryRecipe();
+        m_data->GetRecipe(1, query);
         QCOMPARE(query.RecordCount(), 1);
         const QStringList expected{"1",        "桂枝汤", "桂枝 芍药", "伤寒论", "水煎",
                                    "解肌发表", "温服",   "",          "GZT"};
@@ -55,37 +55,37 @@ private slots:
         QCOMPARE(query.FieldAsString(QStringLiteral("caution")), QString());
 
         for (qint32 id : {0, 99, -1}) {
-            FData->GetRecipe(id, query);
+            m_data->GetRecipe(id, query);
             QVERIFY(query.Active());
             QVERIFY(query.IsEmpty());
         }
     }
 
     void getDetailsInIdOrder() {
-        TQuery& query = FData->QueryDetail();
-        FData->GetDetails(1, query);
+        TQuery& query = m_data->QueryDetail();
+        m_data->GetDetails(1, query);
         QStringList herbs;
         for (query.First(); !query.Eof(); query.Next())
             herbs << query.FieldAsString(QStringLiteral("herb")) +
                          query.FieldAsString(QStringLiteral("remark"));
         QCOMPARE(herbs, (QStringList{"桂枝去皮", "芍药", "甘草炙"}));
-        FData->GetDetails(2, query);
+        m_data->GetDetails(2, query);
         QVERIFY(query.Active());
         QVERIFY(query.IsEmpty());
     }
 
     void randomRecipeId() {
         for (int i = 0; i < 20; ++i) {
-            const qint32 id = FData->RandomRecipeId();
+            const qint32 id = m_data->RandomRecipeId();
             QVERIFY(id == 1 || id == 2);
         }
-        QCOMPARE(FDir->Exec(
+        QCOMPARE(m_dir->Exec(
                      QStringLiteral("delete from recipe_detail; delete from recipe where id = 1;")),
                  QString());
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(FData->RandomRecipeId(), 2);
-        QCOMPARE(FDir->Exec(QStringLiteral("delete from recipe;")), QString());
-        QCOMPARE(FData->RandomRecipeId(), 0);
+            QCOMPARE(m_data->RandomRecipeId(), 2);
+        QCOMPARE(m_dir->Exec(QStringLiteral("delete from recipe;")), QString());
+        QCOMPARE(m_data->RandomRecipeId(), 0);
     }
 
     void getMeta_data() {
@@ -105,13 +105,13 @@ private slots:
     void getMeta() {
         QFETCH(QString, key);
         QFETCH(QString, value);
-        QCOMPARE(FData->GetMeta(key), value);
+        QCOMPARE(m_data->GetMeta(key), value);
     }
 
     void getMetaWithoutTableFails() {
-        QCOMPARE(FDir->Exec(QStringLiteral("drop table meta;")), QString());
+        QCOMPARE(m_dir->Exec(QStringLiteral("drop table meta;")), QString());
         try {
-            FData->GetMeta(QStringLiteral("recipe_count"));
+            m_data->GetMeta(QStringLiteral("recipe_count"));
             QFAIL("no failure");
         } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains(QStringLiteral("no such table: meta")),
@@ -120,46 +120,46 @@ private slots:
     }
 
     void toggleFavoriteTwice() {
-        QVERIFY(!FData->IsFavorite(1));
-        FData->ToggleFavorite(1);
-        QVERIFY(FData->IsFavorite(1));
-        QCOMPARE(FDir->Column(QStringLiteral(
+        QVERIFY(!m_data->IsFavorite(1));
+        m_data->ToggleFavorite(1);
+        QVERIFY(m_data->IsFavorite(1));
+        QCOMPARE(m_dir->Column(QStringLiteral(
                      "select recipe_id || '|' || note || '|' || created_at from favorite")),
                  QStringList{"1||2024-01-31 09:05:03"});
-        FData->ToggleFavorite(1);
-        QVERIFY(!FData->IsFavorite(1));
-        FNow = At(31, 10, 0, 0);
-        FData->ToggleFavorite(1);
-        QCOMPARE(FDir->Column(QStringLiteral("select created_at from favorite")),
+        m_data->ToggleFavorite(1);
+        QVERIFY(!m_data->IsFavorite(1));
+        m_now = At(31, 10, 0, 0);
+        m_data->ToggleFavorite(1);
+        QCOMPARE(m_dir->Column(QStringLiteral("select created_at from favorite")),
                  QStringList{"2024-01-31 10:00:00"});
     }
 
     void oneToggleRemovesEveryRowOfAFormula() {
-        QCOMPARE(FDir->Exec(QStringLiteral(
+        QCOMPARE(m_dir->Exec(QStringLiteral(
                      "insert into favorite(recipe_id, note, created_at) values (2, '', 'a'), "
                      "(2, 'x', 'b'), (1, '', 'c');")),
                  QString());
-        QVERIFY(FData->IsFavorite(2));
-        FData->ToggleFavorite(2);
-        QVERIFY(!FData->IsFavorite(2));
-        QCOMPARE(FDir->Column(QStringLiteral("select recipe_id from favorite")), QStringList{"1"});
+        QVERIFY(m_data->IsFavorite(2));
+        m_data->ToggleFavorite(2);
+        QVERIFY(!m_data->IsFavorite(2));
+        QCOMPARE(m_dir->Column(QStringLiteral("select recipe_id from favorite")), QStringList{"1"});
     }
 
     void violatedForeignKeyWritesNothing() {
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, FData->ToggleFavorite(999));
-        QCOMPARE(FDir->Column(QStringLiteral("select count(*) from favorite")), QStringList{"0"});
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, m_data->ToggleFavorite(999));
+        QCOMPARE(m_dir->Column(QStringLiteral("select count(*) from favorite")), QStringList{"0"});
     }
 
     void addHistoryRecordsTrimmedKeywords() {
-        FData->AddHistory(QStringLiteral("   "), ssAll, 5);
-        FData->AddHistory(QStringLiteral("\t\r\n"), ssAll, 5);
-        QCOMPARE(FDir->Column(QStringLiteral("select count(*) from search_history")),
+        m_data->AddHistory(QStringLiteral("   "), SearchScope::All, 5);
+        m_data->AddHistory(QStringLiteral("\t\r\n"), SearchScope::All, 5);
+        QCOMPARE(m_dir->Column(QStringLiteral("select count(*) from search_history")),
                  QStringList{"0"});
-        FData->AddHistory(QStringLiteral(" 桂枝 "), ssHerb, 200);
-        FNow = At(31, 9, 5, 4);
-        FData->AddHistory(QStringLiteral("桂枝"), ssAll, 3);
-        FData->AddHistory(QStringLiteral("\u3000"), ssName, 0);
-        QCOMPARE(FDir->Column(QStringLiteral(
+        m_data->AddHistory(QStringLiteral(" 桂枝 "), SearchScope::Herb, 200);
+        m_now = At(31, 9, 5, 4);
+        m_data->AddHistory(QStringLiteral("桂枝"), SearchScope::All, 3);
+        m_data->AddHistory(QStringLiteral("\u3000"), SearchScope::Name, 0);
+        QCOMPARE(m_dir->Column(QStringLiteral(
                      "select keyword || '|' || scope || '|' || hit_count || '|' || searched_at "
                      "from search_history order by id")),
                  (QStringList{"桂枝|2|200|2024-01-31 09:05:03", "桂枝|0|3|2024-01-31 09:05:04",
@@ -167,23 +167,23 @@ private slots:
     }
 
     void getHistoryNewestFirst() {
-        TQuery& query = FData->QueryHistory();
-        FData->GetHistory(6, query);
+        TQuery& query = m_data->QueryHistory();
+        m_data->GetHistory(6, query);
         QVERIFY(query.Active());
         QVERIFY(query.IsEmpty());
 
         const QStringList keywords{"a", "b", "c", "b", "e", "f", "g", "h"};
         for (int i = 0; i < 3; ++i)
-            FData->AddHistory(keywords.at(i), TSearchScope(i), i * 10);
-        FData->GetHistory(6, query);
+            m_data->AddHistory(keywords.at(i), SearchScope(i), i * 10);
+        m_data->GetHistory(6, query);
         QCOMPARE(query.RecordCount(), 3);
         QCOMPARE(query.FieldAsString(0), QStringLiteral("c"));
         QCOMPARE(query.FieldAsInteger(1), 2);
         QCOMPARE(query.FieldAsInteger(2), 20);
 
         for (int i = 3; i < keywords.size(); ++i)
-            FData->AddHistory(keywords.at(i), ssAll, 0);
-        FData->GetHistory(6, query);
+            m_data->AddHistory(keywords.at(i), SearchScope::All, 0);
+        m_data->GetHistory(6, query);
         QStringList listed;
         for (query.First(); !query.Eof(); query.Next())
             listed << query.FieldAsString(QStringLiteral("keyword"));
@@ -191,9 +191,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<test::FixtureDir> FDir;
-    std::unique_ptr<TdmData> FData;
-    QDateTime FNow;
+    std::unique_ptr<test::FixtureDir> m_dir;
+    std::unique_ptr<TdmData> m_data;
+    QDateTime m_now;
 };
 
 QTEST_GUILESS_MAIN(TestLookups)

@@ -13,11 +13,11 @@ class TestQuery : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(FDir.IsValid());
-        QCOMPARE(FDir.Exec(QStringLiteral("create table t(a text, b integer);"
-                                          "insert into t values('x', 1), (null, null);")),
+        QVERIFY(m_dir.IsValid());
+        QCOMPARE(m_dir.Exec(QStringLiteral("create table t(a text, b integer);"
+                                           "insert into t values('x', 1), (null, null);")),
                  QString());
-        FConn.Open(FDir.DatabasePath());
+        m_conn.Open(m_dir.DatabasePath());
     }
 
     void scansParameterMarkers_data() {
@@ -43,7 +43,7 @@ private slots:
     }
 
     void bindsEveryOccurrenceOfOneName() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select :a || '|' || :b || '|' || :a as v"));
         QCOMPARE(query.Params().size(), 2);
         query.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("桂枝"));
@@ -53,7 +53,7 @@ private slots:
     }
 
     void keepsMarkersInsideTextLiterals() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select ':a' as v, :a as w"));
         query.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("x"));
         query.Open();
@@ -62,14 +62,14 @@ private slots:
     }
 
     void unsetParameterBindsNull() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select :a is null as v"));
         query.Open();
         QCOMPARE(query.FieldAsInteger(0), 1);
     }
 
     void appendedLinesKeepGivenValues() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select :a as v"));
         query.ParamByName(QStringLiteral("a")).SetAsInteger(5);
         query.AddSQL(QStringLiteral(", :b as w"));
@@ -82,7 +82,7 @@ private slots:
     }
 
     void readsRowsAndNulls() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select a, b, b * 1.5 as c from t order by rowid"));
         query.Open();
         QVERIFY(query.Active());
@@ -106,7 +106,7 @@ private slots:
     }
 
     void emptyResultStillKnowsItsColumns() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select b from t where 0"));
         query.Open();
         QVERIFY(query.IsEmpty());
@@ -115,7 +115,7 @@ private slots:
     }
 
     void failedOpenLeavesQueryClosedAndEmpty() {
-        TQuery query(FConn);
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select a from t"));
         query.Open();
         QCOMPARE(query.RecordCount(), 2);
@@ -133,9 +133,9 @@ private slots:
     }
 
     void executeBindsByFirstOccurrence() {
-        FConn.Execute(QStringLiteral("insert into t(b, a) values(:n, :s || :n)"),
-                      {42, QStringLiteral("v")});
-        TQuery query(FConn);
+        m_conn.Execute(QStringLiteral("insert into t(b, a) values(:n, :s || :n)"),
+                       {42, QStringLiteral("v")});
+        TQuery query(m_conn);
         query.SetSQL(QStringLiteral("select a from t where b = 42"));
         query.Open();
         QCOMPARE(query.FieldAsString(0), QStringLiteral("v42"));
@@ -150,8 +150,8 @@ private slots:
     }
 
 private:
-    test::FixtureDir FDir;
-    Connection FConn;
+    test::FixtureDir m_dir;
+    Connection m_conn;
 };
 
 QTEST_GUILESS_MAIN(TestQuery)

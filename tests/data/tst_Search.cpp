@@ -40,10 +40,10 @@ class TestSearch : public QObject {
 
 private slots:
     void initTestCase() {
-        QCOMPARE(FDir.Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Formulas)),
+        QCOMPARE(m_dir.Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Formulas)),
                  QString());
-        FData = std::make_unique<TdmData>(nullptr, FDir.Path());
-        FData->Connect();
+        m_data = std::make_unique<TdmData>(nullptr, m_dir.Path());
+        m_data->Connect();
     }
 
     void findsAndRanks_data() {
@@ -51,45 +51,51 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QList<int>>("ids");
         QTest::newRow("name band first, then the rest (a NULL name too); id order inside")
-            << int(ssAll) << "桂枝" << QList<int>{2, 3, 1, 8};
-        QTest::newRow("trimmed keyword") << int(ssName) << "  \t桂枝汤 \r\n" << QList<int>{2};
+            << int(SearchScope::All) << "桂枝" << QList<int>{2, 3, 1, 8};
+        QTest::newRow("trimmed keyword") << int(SearchScope::Name) << "  \t桂枝汤 \r\n"
+                                         << QList<int>{2};
         QTest::newRow("initials rank in the second band")
-            << int(ssName) << "gzt" << QList<int>{6, 2};
+            << int(SearchScope::Name) << "gzt" << QList<int>{6, 2};
         QTest::newRow("full-width letters match only themselves")
-            << int(ssAll) << "ａｂｃ" << QList<int>{};
-        QTest::newRow("full-width exact") << int(ssAll) << "ＡＢＣ" << QList<int>{7};
-        QTest::newRow("ascii does not match full-width") << int(ssAll) << "abc" << QList<int>{};
-        QTest::newRow("ideographic space stays") << int(ssAll) << "\u3000" << QList<int>{4};
+            << int(SearchScope::All) << "ａｂｃ" << QList<int>{};
+        QTest::newRow("full-width exact") << int(SearchScope::All) << "ＡＢＣ" << QList<int>{7};
+        QTest::newRow("ascii does not match full-width")
+            << int(SearchScope::All) << "abc" << QList<int>{};
+        QTest::newRow("ideographic space stays")
+            << int(SearchScope::All) << "\u3000" << QList<int>{4};
         QTest::newRow("percent matches every non-null column")
-            << int(ssSource) << "%" << QList<int>{1, 2, 3, 4, 6, 7, 8};
+            << int(SearchScope::Source) << "%" << QList<int>{1, 2, 3, 4, 6, 7, 8};
         QTest::newRow("underscore matches one character")
-            << int(ssEffect) << "a_c" << QList<int>{5};
-        QTest::newRow("herb through its initials only") << int(ssHerb) << "xx" << QList<int>{4};
-        QTest::newRow("herb through its name") << int(ssHerb) << "细辛" << QList<int>{4};
-        QTest::newRow("herb through the composition") << int(ssHerb) << "葛根" << QList<int>{3};
-        QTest::newRow("effect") << int(ssEffect) << "解表" << QList<int>{1, 4};
-        QTest::newRow("source") << int(ssSource) << "自拟" << QList<int>{6, 7, 8};
+            << int(SearchScope::Effect) << "a_c" << QList<int>{5};
+        QTest::newRow("herb through its initials only")
+            << int(SearchScope::Herb) << "xx" << QList<int>{4};
+        QTest::newRow("herb through its name") << int(SearchScope::Herb) << "细辛" << QList<int>{4};
+        QTest::newRow("herb through the composition")
+            << int(SearchScope::Herb) << "葛根" << QList<int>{3};
+        QTest::newRow("effect") << int(SearchScope::Effect) << "解表" << QList<int>{1, 4};
+        QTest::newRow("source") << int(SearchScope::Source) << "自拟" << QList<int>{6, 7, 8};
         QTest::newRow("empty keyword lists by id")
-            << int(ssHerb) << " \t\x01 " << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+            << int(SearchScope::Herb) << " \t\x01 " << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
         QTest::newRow("favourites by id; an orphaned one never shows")
-            << int(ssFavorite) << "" << QList<int>{1, 3};
-        QTest::newRow("favourites through initials") << int(ssFavorite) << "mht" << QList<int>{1};
+            << int(SearchScope::Favorite) << "" << QList<int>{1, 3};
+        QTest::newRow("favourites through initials")
+            << int(SearchScope::Favorite) << "mht" << QList<int>{1};
         QTest::newRow("whole text ignores initials it does not hold")
-            << int(ssAll) << "mht" << QList<int>{};
+            << int(SearchScope::All) << "mht" << QList<int>{};
     }
     void findsAndRanks() {
         QFETCH(int, scope);
         QFETCH(QString, keyword);
         QFETCH(QList<int>, ids);
-        TQuery& query = FData->QuerySearch();
-        FData->Search(TSearchScope(scope), keyword, 200, query);
+        TQuery& query = m_data->QuerySearch();
+        m_data->Search(SearchScope(scope), keyword, 200, query);
         QVERIFY(query.Active());
         QCOMPARE(Ids(query), ids);
     }
 
     void leavesTheRowsTheWindowReads() {
-        TQuery& query = FData->QuerySearch();
-        FData->Search(ssName, QStringLiteral("小青龙"), 200, query);
+        TQuery& query = m_data->QuerySearch();
+        m_data->Search(SearchScope::Name, QStringLiteral("小青龙"), 200, query);
         QCOMPARE(query.RecordCount(), 1);
         QCOMPARE(query.FieldAsString(QStringLiteral("name")), QStringLiteral("小青龙汤"));
         QCOMPARE(query.FieldAsString(QStringLiteral("source")), QStringLiteral("伤寒论"));
@@ -97,13 +103,13 @@ private slots:
         QCOMPARE(query.FieldAsString(QStringLiteral("ingredients")), QStringLiteral("见药味表"));
         QCOMPARE(query.FieldAsString(QStringLiteral("initials")), QStringLiteral("XQLT"));
         QCOMPARE(query.FieldAsInteger(QStringLiteral("herb_count")), 2);
-        FData->Search(ssName, QStringLiteral("桂枝汤"), 200, query);
+        m_data->Search(SearchScope::Name, QStringLiteral("桂枝汤"), 200, query);
         QCOMPARE(query.FieldAsInteger(QStringLiteral("herb_count")), 0);
     }
 
     void buildsOneStatementWithBoundValues() {
-        TQuery& query = FData->QuerySearch();
-        FData->Search(ssHerb, QStringLiteral(" gzt "), 200, query);
+        TQuery& query = m_data->QuerySearch();
+        m_data->Search(SearchScope::Herb, QStringLiteral(" gzt "), 200, query);
         QCOMPARE(
             query.SQL(),
             QStringLiteral("select r.id, r.name, r.source, r.effect, r.ingredients, r.initials,\n"
@@ -124,7 +130,7 @@ private slots:
                  QStringLiteral("%GZT%"));
         QCOMPARE(query.ParamByName(QStringLiteral("lim")).Value().toInt(), 200);
 
-        FData->Search(ssFavorite, QStringLiteral("  "), 6, query);
+        m_data->Search(SearchScope::Favorite, QStringLiteral("  "), 6, query);
         QVERIFY(query.SQL().contains(
             QStringLiteral("\n and exists(select 1 from favorite f where f.recipe_id = r.id)\n")));
         QVERIFY(!query.FindParam(QStringLiteral("kw")));
@@ -146,14 +152,14 @@ private slots:
         TdmData data(nullptr, dir.Path());
         data.Connect();
         TQuery& query = data.QuerySearch();
-        data.Search(ssAll, QStringLiteral("甲"), 200, query);
+        data.Search(SearchScope::All, QStringLiteral("甲"), 200, query);
         const QList<int> ids = Ids(query);
         QCOMPARE(ids.size(), 200);
         QCOMPARE(ids.at(0), 2);
         QCOMPARE(ids.at(124), 250);
         QCOMPARE(ids.at(125), 1);
         QCOMPARE(ids.last(), 149);
-        data.Search(ssAll, QString(), 200, query);
+        data.Search(SearchScope::All, QString(), 200, query);
         QCOMPARE(query.RecordCount(), 200);
     }
 
@@ -165,7 +171,7 @@ private slots:
         data.Connect();
         TQuery& query = data.QuerySearch();
         try {
-            data.Search(ssAll, QStringLiteral("桂"), 200, query);
+            data.Search(SearchScope::All, QStringLiteral("桂"), 200, query);
             QFAIL("no failure");
         } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains(QStringLiteral("no such")),
@@ -176,8 +182,8 @@ private slots:
     }
 
 private:
-    test::FixtureDir FDir;
-    std::unique_ptr<TdmData> FData;
+    test::FixtureDir m_dir;
+    std::unique_ptr<TdmData> m_data;
 };
 
 QTEST_GUILESS_MAIN(TestSearch)

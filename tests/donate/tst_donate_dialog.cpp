@@ -15,7 +15,7 @@ using namespace lumora;
 using lumora::test::Hex;
 using lumora::test::WithModalWindow;
 
-Q_DECLARE_METATYPE(lumora::TCardKind)
+Q_DECLARE_METATYPE(lumora::CardKind)
 
 namespace {
 
@@ -35,7 +35,7 @@ void MoveMouse(QWidget* widget, QPoint at) {
 
 } // namespace
 
-class TDonateDialogTest : public QObject {
+class DonateDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -68,59 +68,59 @@ private slots:
     void placedOverTheMainWindow();
 
 private:
-    std::unique_ptr<test::TQrPictureFolder> FPictures;
-    std::unique_ptr<TDonateForm> FForm;
+    std::unique_ptr<test::QrPictureFolder> m_pictures;
+    std::unique_ptr<DonateDialog> m_form;
     template <class T> T* Child(const char* name) {
-        T* child = FForm->findChild<T*>(QLatin1String(name));
+        T* child = m_form->findChild<T*>(QLatin1String(name));
         if (!child)
             qFatal("no child %s", name);
         return child;
     }
 };
 
-void TDonateDialogTest::init() {
-    FPictures = std::make_unique<test::TQrPictureFolder>();
-    FForm = std::make_unique<TDonateForm>(nullptr);
-    FForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+void DonateDialogTest::init() {
+    m_pictures = std::make_unique<test::QrPictureFolder>();
+    m_form = std::make_unique<DonateDialog>(nullptr);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void TDonateDialogTest::cleanup() {
-    FForm.reset();
-    FPictures.reset();
+void DonateDialogTest::cleanup() {
+    m_form.reset();
+    m_pictures.reset();
 }
 
-void TDonateDialogTest::buildsTheDialogAtFixedPositions() {
-    QCOMPARE(FForm->windowTitle(), QStringLiteral("捐赠支持"));
-    QCOMPARE(FForm->size(), QSize(720, 596));
-    QCOMPARE(FForm->minimumSize(), FForm->maximumSize());
-    QCOMPARE(FForm->Hover(), ckNone);
+void DonateDialogTest::buildsTheDialogAtFixedPositions() {
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("捐赠支持"));
+    QCOMPARE(m_form->size(), QSize(720, 596));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QCOMPARE(m_form->Hover(), ckNone);
     QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("感谢你的支持！"));
     QCOMPARE(Child<QLabel>("TitleLabel")->geometry(), QRect(98, 22, 500, 34));
     QVERIFY(Child<QLabel>("TitleLabel")->font().bold());
     QCOMPARE(Child<QLabel>("FooterLabel")->geometry(), QRect(0, 498, 720, 18));
     QCOMPARE(Child<QLabel>("FooterLabel")->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
-    QCOMPARE(Child<QLabel>("FCapWechat")->text(), QStringLiteral("微信支付"));
-    QCOMPARE(TextColour(Child<QLabel>("FCapWechat")), QStringLiteral("#07C160"));
+    QCOMPARE(Child<QLabel>("wechatCaption")->text(), QStringLiteral("微信支付"));
+    QCOMPARE(TextColour(Child<QLabel>("wechatCaption")), QStringLiteral("#07C160"));
     // The captions lie on their card's button; they are drawn in their own colour all the same.
-    const QImage shot = FForm->grab().toImage();
+    const QImage shot = m_form->grab().toImage();
     int inCaptionColour = 0;
     for (int y = 416; y < 440; ++y) {
         for (int x = 384; x < 664; ++x)
             inCaptionColour += Hex(QColor(shot.pixel(x, y))) == QStringLiteral("#07C160");
     }
     QVERIFY(inCaptionColour > 0);
-    QCOMPARE(TextColour(Child<QLabel>("FTipAlipay")), QStringLiteral("#9A9CA6"));
-    QCOMPARE(Child<TDonateButton>("FBtn")->geometry(), QRect(296, 536, 128, 40));
-    QCOMPARE(Child<TDonateButton>("FBtn")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(TextColour(Child<QLabel>("alipayTip")), QStringLiteral("#9A9CA6"));
+    QCOMPARE(Child<DonateButton>("closeButton")->geometry(), QRect(296, 536, 128, 40));
+    QCOMPARE(Child<DonateButton>("closeButton")->focusPolicy(), Qt::NoFocus);
 
-    auto* image = Child<TQrPicture>("FImgAlipay");
+    auto* image = Child<QrPicture>("alipayImage");
     QCOMPARE(image->PictureBox().translated(image->pos()), QRect(56, 142, 280, 268));
-    auto* caption = Child<QLabel>("FCapAlipay");
-    QCOMPARE(QRect(caption->mapTo(FForm.get(), QPoint(0, 0)), caption->size()),
+    auto* caption = Child<QLabel>("alipayCaption");
+    QCOMPARE(QRect(caption->mapTo(m_form.get(), QPoint(0, 0)), caption->size()),
              QRect(56, 416, 280, 24));
-    auto* tip = Child<QLabel>("FTipAlipay");
-    QCOMPARE(QRect(tip->mapTo(FForm.get(), QPoint(0, 0)), tip->size()), QRect(56, 444, 280, 18));
+    auto* tip = Child<QLabel>("alipayTip");
+    QCOMPARE(QRect(tip->mapTo(m_form.get(), QPoint(0, 0)), tip->size()), QRect(56, 444, 280, 18));
     QCOMPARE(image->toolTip(), QStringLiteral("点击放大支付宝二维码"));
     // A hand over the picture only; the caption keeps the arrow.
     QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
@@ -130,13 +130,13 @@ void TDonateDialogTest::buildsTheDialogAtFixedPositions() {
     QCOMPARE(image->cursor().shape(), Qt::PointingHandCursor);
     // The 758 x 692 picture lands 280 x 255 at (0, 6) inside its box.
     QCOMPARE(image->PictureRect(), QRect(0, 6, 280, 255));
-    QCOMPARE(PixelAt(image, QPoint(140, 6)), Hex(FPictures->Alipay.pixel(0, 0)));
-    QCOMPARE(Child<TQrPicture>("FImgWechat")->PictureRect(), QRect(18, 0, 244, 268));
+    QCOMPARE(PixelAt(image, QPoint(140, 6)), Hex(m_pictures->Alipay.pixel(0, 0)));
+    QCOMPARE(Child<QrPicture>("wechatImage")->PictureRect(), QRect(18, 0, 244, 268));
 }
 
-void TDonateDialogTest::hoverFollowsCardRectangles_data() {
+void DonateDialogTest::hoverFollowsCardRectangles_data() {
     QTest::addColumn<QPoint>("at");
-    QTest::addColumn<TCardKind>("hover");
+    QTest::addColumn<CardKind>("hover");
     QTest::newRow("Alipay's last column") << QPoint(351, 300) << ckAlipay;
     QTest::newRow("Alipay's right edge") << QPoint(352, 300) << ckNone;
     QTest::newRow("between the cards") << QPoint(360, 300) << ckNone;
@@ -148,31 +148,31 @@ void TDonateDialogTest::hoverFollowsCardRectangles_data() {
     QTest::newRow("header") << QPoint(700, 50) << ckNone;
 }
 
-void TDonateDialogTest::hoverFollowsCardRectangles() {
+void DonateDialogTest::hoverFollowsCardRectangles() {
     QFETCH(QPoint, at);
-    QFETCH(TCardKind, hover);
-    MoveMouse(FForm.get(), QPoint(5, 300)); // start from the plain surface
-    MoveMouse(FForm.get(), at);
-    QCOMPARE(FForm->Hover(), hover);
+    QFETCH(CardKind, hover);
+    MoveMouse(m_form.get(), QPoint(5, 300)); // start from the plain surface
+    MoveMouse(m_form.get(), at);
+    QCOMPARE(m_form->Hover(), hover);
     // The frame follows: the highlighted card's 2-pixel accent outline starts 2 pixels in.
-    QCOMPARE(PixelAt(FForm.get(), QPoint(42, 300)),
+    QCOMPARE(PixelAt(m_form.get(), QPoint(42, 300)),
              hover == ckAlipay ? QStringLiteral("#1677FF") : QStringLiteral("#FFFFFF"));
-    QCOMPARE(PixelAt(FForm.get(), QPoint(370, 300)),
+    QCOMPARE(PixelAt(m_form.get(), QPoint(370, 300)),
              hover == ckWechat ? QStringLiteral("#07C160") : QStringLiteral("#FFFFFF"));
-    MoveMouse(FForm.get(), QPoint(5, 300));
-    QCOMPARE(FForm->Hover(), ckNone);
+    MoveMouse(m_form.get(), QPoint(5, 300));
+    QCOMPARE(m_form->Hover(), ckNone);
 }
 
-void TDonateDialogTest::directMoveSwitchesCardsInOneStep() {
-    MoveMouse(FForm.get(), QPoint(45, 300));
-    QCOMPARE(FForm->Hover(), ckAlipay);
-    QCOMPARE(TextColour(Child<QLabel>("FTipAlipay")), QStringLiteral("#1677FF"));
+void DonateDialogTest::directMoveSwitchesCardsInOneStep() {
+    MoveMouse(m_form.get(), QPoint(45, 300));
+    QCOMPARE(m_form->Hover(), ckAlipay);
+    QCOMPARE(TextColour(Child<QLabel>("alipayTip")), QStringLiteral("#1677FF"));
 
-    MoveMouse(FForm.get(), QPoint(372, 300));
-    QCOMPARE(FForm->Hover(), ckWechat);
-    QCOMPARE(TextColour(Child<QLabel>("FTipAlipay")), QStringLiteral("#9A9CA6"));
-    QCOMPARE(TextColour(Child<QLabel>("FTipWechat")), QStringLiteral("#07C160"));
-    const QImage shot = FForm->grab().toImage();
+    MoveMouse(m_form.get(), QPoint(372, 300));
+    QCOMPARE(m_form->Hover(), ckWechat);
+    QCOMPARE(TextColour(Child<QLabel>("alipayTip")), QStringLiteral("#9A9CA6"));
+    QCOMPARE(TextColour(Child<QLabel>("wechatTip")), QStringLiteral("#07C160"));
+    const QImage shot = m_form->grab().toImage();
     // Alipay back to its 1-pixel grey outline inset by 1.
     QCOMPARE(Hex(shot.pixel(40, 300)), QStringLiteral("#F6F7F9"));
     QCOMPARE(Hex(shot.pixel(41, 300)), QStringLiteral("#E8EAED"));
@@ -186,45 +186,45 @@ void TDonateDialogTest::directMoveSwitchesCardsInOneStep() {
     QCOMPARE(Hex(shot.pixel(372, 300)), QStringLiteral("#FFFFFF"));
 }
 
-void TDonateDialogTest::cardElementsHoverTheirCard() {
-    MoveMouse(FForm.get(), QPoint(45, 300));
-    QCOMPARE(FForm->Hover(), ckAlipay);
+void DonateDialogTest::cardElementsHoverTheirCard() {
+    MoveMouse(m_form.get(), QPoint(45, 300));
+    QCOMPARE(m_form->Hover(), ckAlipay);
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(Child<TQrPicture>("FImgWechat"), &enter);
-    QCOMPARE(FForm->Hover(), ckWechat);
-    QCOMPARE(TextColour(Child<QLabel>("FTipWechat")), QStringLiteral("#07C160"));
-    QApplication::sendEvent(Child<TQrPicture>("FImgWechat"), &leave);
-    QCOMPARE(FForm->Hover(), ckNone);
-    QCOMPARE(TextColour(Child<QLabel>("FTipWechat")), QStringLiteral("#9A9CA6"));
-    QApplication::sendEvent(Child<TQrPicture>("FImgAlipay"), &enter);
-    QCOMPARE(FForm->Hover(), ckAlipay);
+    QApplication::sendEvent(Child<QrPicture>("wechatImage"), &enter);
+    QCOMPARE(m_form->Hover(), ckWechat);
+    QCOMPARE(TextColour(Child<QLabel>("wechatTip")), QStringLiteral("#07C160"));
+    QApplication::sendEvent(Child<QrPicture>("wechatImage"), &leave);
+    QCOMPARE(m_form->Hover(), ckNone);
+    QCOMPARE(TextColour(Child<QLabel>("wechatTip")), QStringLiteral("#9A9CA6"));
+    QApplication::sendEvent(Child<QrPicture>("alipayImage"), &enter);
+    QCOMPARE(m_form->Hover(), ckAlipay);
     // A move over a child is not a move over the dialog's surface.
-    MoveMouse(FForm.get(), QPoint(100, 200));
-    QCOMPARE(FForm->Hover(), ckAlipay);
-    QApplication::sendEvent(FForm.get(), &leave);
-    QCOMPARE(FForm->Hover(), ckNone);
+    MoveMouse(m_form.get(), QPoint(100, 200));
+    QCOMPARE(m_form->Hover(), ckAlipay);
+    QApplication::sendEvent(m_form.get(), &leave);
+    QCOMPARE(m_form->Hover(), ckNone);
 }
 
-void TDonateDialogTest::leavingACardForAnotherElementClearsIt_data() {
+void DonateDialogTest::leavingACardForAnotherElementClearsIt_data() {
     QTest::addColumn<QString>("element");
     QTest::newRow("footer") << QStringLiteral("FooterLabel");
-    QTest::newRow("close button") << QStringLiteral("FBtn");
+    QTest::newRow("close button") << QStringLiteral("closeButton");
     QTest::newRow("title") << QStringLiteral("TitleLabel");
 }
 
-void TDonateDialogTest::leavingACardForAnotherElementClearsIt() {
+void DonateDialogTest::leavingACardForAnotherElementClearsIt() {
     QFETCH(QString, element);
-    MoveMouse(FForm.get(), QPoint(45, 480));
-    QCOMPARE(FForm->Hover(), ckAlipay);
+    MoveMouse(m_form.get(), QPoint(45, 480));
+    QCOMPARE(m_form->Hover(), ckAlipay);
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(FForm->findChild<QWidget*>(element), &enter);
-    QCOMPARE(FForm->Hover(), ckNone);
-    QCOMPARE(TextColour(Child<QLabel>("FTipAlipay")), QStringLiteral("#9A9CA6"));
+    QApplication::sendEvent(m_form->findChild<QWidget*>(element), &enter);
+    QCOMPARE(m_form->Hover(), ckNone);
+    QCOMPARE(TextColour(Child<QLabel>("alipayTip")), QStringLiteral("#9A9CA6"));
 }
 
-void TDonateDialogTest::labelsAreHeardAsTheirText() {
-    for (QLabel* label : FForm->findChildren<QLabel*>()) {
+void DonateDialogTest::labelsAreHeardAsTheirText() {
+    for (QLabel* label : m_form->findChildren<QLabel*>()) {
         if (!label->accessibleName().isEmpty())
             continue; // named where the text alone would mislead (♥, 点击放大)
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
@@ -233,7 +233,7 @@ void TDonateDialogTest::labelsAreHeardAsTheirText() {
     QCOMPARE(Child<QLabel>("FooterLabel")->accessibleName(), QString());
 }
 
-void TDonateDialogTest::keysThatClose_data() {
+void DonateDialogTest::keysThatClose_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
@@ -244,23 +244,23 @@ void TDonateDialogTest::keysThatClose_data() {
     QTest::newRow("Tab") << int(Qt::Key_Tab) << false;
 }
 
-void TDonateDialogTest::keysThatClose() {
+void DonateDialogTest::keysThatClose() {
     QFETCH(int, key);
     QFETCH(bool, closes);
-    QTest::keyClick(FForm.get(), Qt::Key(key));
-    QCOMPARE(FForm->isVisible(), !closes);
+    QTest::keyClick(m_form.get(), Qt::Key(key));
+    QCOMPARE(m_form->isVisible(), !closes);
 }
 
-void TDonateDialogTest::escEndsTheModalDisplay() {
-    FForm->hide();
+void DonateDialogTest::escEndsTheModalDisplay() {
+    m_form->hide();
     const bool seen = WithModalWindow(
-        [this] { FForm->exec(); }, [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        [this] { m_form->exec(); }, [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QVERIFY(seen);
-    QVERIFY(!FForm->isVisible());
+    QVERIFY(!m_form->isVisible());
 }
 
-void TDonateDialogTest::closeButtonColoursAndClick() {
-    auto* button = Child<TDonateButton>("FBtn");
+void DonateDialogTest::closeButtonColoursAndClick() {
+    auto* button = Child<DonateButton>("closeButton");
     const QPoint middle(64, 20);
     QCOMPARE(PixelAt(button, middle), QStringLiteral("#2B2F3A"));
     // The corners outside the 16 x 16 ellipse show the dialog's background.
@@ -274,40 +274,40 @@ void TDonateDialogTest::closeButtonColoursAndClick() {
     QTest::mousePress(button, Qt::RightButton, {}, middle);
     QCOMPARE(PixelAt(button, middle), QStringLiteral("#3E4456"));
     QTest::mouseRelease(button, Qt::RightButton, {}, middle);
-    QVERIFY(FForm->isVisible());
+    QVERIFY(m_form->isVisible());
 
     QTest::mousePress(button, Qt::LeftButton, {}, middle);
     QCOMPARE(PixelAt(button, middle), QStringLiteral("#232734"));
     QTest::mouseRelease(button, Qt::LeftButton, {}, middle);
-    QVERIFY(!FForm->isVisible());
+    QVERIFY(!m_form->isVisible());
 }
 
-void TDonateDialogTest::pressReleasedOutsideDoesNotClose() {
-    auto* button = Child<TDonateButton>("FBtn");
+void DonateDialogTest::pressReleasedOutsideDoesNotClose() {
+    auto* button = Child<DonateButton>("closeButton");
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(button->isDown());
     QCOMPARE(PixelAt(button, QPoint(64, 20)), QStringLiteral("#232734"));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 10));
     QVERIFY(!button->isDown());
-    QVERIFY(FForm->isVisible());
+    QVERIFY(m_form->isVisible());
     QCOMPARE(PixelAt(button, QPoint(64, 20)), QStringLiteral("#2B2F3A"));
 }
 
-void TDonateDialogTest::clickOnCardElementOpensItsCode_data() {
+void DonateDialogTest::clickOnCardElementOpensItsCode_data() {
     QTest::addColumn<QString>("element");
     QTest::addColumn<bool>("wechat");
-    QTest::newRow("Alipay image") << "FImgAlipay" << false;
-    QTest::newRow("Alipay caption") << "FCapAlipay" << false;
-    QTest::newRow("Alipay tip") << "FTipAlipay" << false;
-    QTest::newRow("WeChat image") << "FImgWechat" << true;
-    QTest::newRow("WeChat caption") << "FCapWechat" << true;
-    QTest::newRow("WeChat tip") << "FTipWechat" << true;
+    QTest::newRow("Alipay image") << "alipayImage" << false;
+    QTest::newRow("Alipay caption") << "alipayCaption" << false;
+    QTest::newRow("Alipay tip") << "alipayTip" << false;
+    QTest::newRow("WeChat image") << "wechatImage" << true;
+    QTest::newRow("WeChat caption") << "wechatCaption" << true;
+    QTest::newRow("WeChat tip") << "wechatTip" << true;
 }
 
-void TDonateDialogTest::clickOnCardElementOpensItsCode() {
+void DonateDialogTest::clickOnCardElementOpensItsCode() {
     QFETCH(QString, element);
     QFETCH(bool, wechat);
-    auto* control = FForm->findChild<QWidget*>(element);
+    auto* control = m_form->findChild<QWidget*>(element);
     QVERIFY(control);
     QImage shown;
     QString title;
@@ -317,23 +317,23 @@ void TDonateDialogTest::clickOnCardElementOpensItsCode() {
         [&](QWidget* modal) {
             title = modal->windowTitle();
             owner = modal->parentWidget();
-            if (auto* image = modal->findChild<TQrPicture*>(QStringLiteral("ZoomImage")))
+            if (auto* image = modal->findChild<QrPicture*>(QStringLiteral("ZoomImage")))
                 shown = image->Picture();
         });
     QVERIFY(seen);
     QCOMPARE(title, QStringLiteral("二维码"));
-    QCOMPARE(owner, FForm.get());
-    QCOMPARE(shown, wechat ? FPictures->Wechat : FPictures->Alipay);
+    QCOMPARE(owner, m_form.get());
+    QCOMPARE(shown, wechat ? m_pictures->Wechat : m_pictures->Alipay);
     // Closing the enlarged code returns to the dialog, which stays open.
-    QVERIFY(FForm->isVisible());
+    QVERIFY(m_form->isVisible());
 }
 
-void TDonateDialogTest::clickOnCardMarginOpensNothing() {
-    auto* card = Child<TQrPicture>("FImgAlipay");
+void DonateDialogTest::clickOnCardMarginOpensNothing() {
+    auto* card = Child<QrPicture>("alipayImage");
     const bool seen = WithModalWindow(
         [this, card] {
-            QTest::mouseClick(FForm.get(), Qt::LeftButton, {}, QPoint(45, 300));
-            QTest::mouseClick(FForm.get(), Qt::LeftButton, {}, QPoint(200, 470));
+            QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(45, 300));
+            QTest::mouseClick(m_form.get(), Qt::LeftButton, {}, QPoint(200, 470));
             // The margin between picture and caption, and between caption and tip, lies on
             // the card's button but is not part of what it clicks.
             QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(140, 271));
@@ -341,10 +341,10 @@ void TDonateDialogTest::clickOnCardMarginOpensNothing() {
         },
         [](QWidget*) {});
     QVERIFY(!seen);
-    QVERIFY(FForm->isVisible());
+    QVERIFY(m_form->isVisible());
 }
 
-void TDonateDialogTest::zoomWindowSizes_data() {
+void DonateDialogTest::zoomWindowSizes_data() {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("client");
     QTest::newRow("500 x 400") << QSize(500, 400) << QSize(548, 476);
@@ -360,17 +360,17 @@ void TDonateDialogTest::zoomWindowSizes_data() {
     QTest::newRow("791 x 867") << QSize(791, 867) << QSize(668, 756);
 }
 
-void TDonateDialogTest::zoomWindowSizes() {
+void DonateDialogTest::zoomWindowSizes() {
     QFETCH(QSize, picture);
     QFETCH(QSize, client);
-    const QImage image = test::TQrPictureFolder::Picture(picture.width(), picture.height(),
-                                                         QColor(0x80, 0x10, 0x10));
-    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(FForm.get(), image);
+    const QImage image =
+        test::QrPictureFolder::Picture(picture.width(), picture.height(), QColor(0x80, 0x10, 0x10));
+    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(m_form.get(), image);
     QCOMPARE(zoom->size(), client);
     QCOMPARE(zoom->minimumSize(), zoom->maximumSize());
     const int sw = client.width() - 48;
     const int sh = client.height() - 76;
-    auto* shown = zoom->findChild<TQrPicture*>(QStringLiteral("ZoomImage"));
+    auto* shown = zoom->findChild<QrPicture*>(QStringLiteral("ZoomImage"));
     QVERIFY(shown);
     QCOMPARE(shown->PictureBox(), QRect(24, 16, sw, sh));
     auto* hint = zoom->findChild<QLabel*>(QStringLiteral("ZoomHint"));
@@ -383,7 +383,7 @@ void TDonateDialogTest::zoomWindowSizes() {
     QVERIFY(shown->PictureRect().height() <= picture.height());
 }
 
-void TDonateDialogTest::zoomWindowClosesOnAnyClickButNotEsc_data() {
+void DonateDialogTest::zoomWindowClosesOnAnyClickButNotEsc_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QPoint>("at");
     QTest::newRow("margin") << QStringLiteral("ZoomImage") << QPoint(5, 5);
@@ -391,10 +391,10 @@ void TDonateDialogTest::zoomWindowClosesOnAnyClickButNotEsc_data() {
     QTest::newRow("hint") << QStringLiteral("ZoomHint") << QPoint(5, 5);
 }
 
-void TDonateDialogTest::zoomWindowClosesOnAnyClickButNotEsc() {
+void DonateDialogTest::zoomWindowClosesOnAnyClickButNotEsc() {
     QFETCH(QString, target);
     QFETCH(QPoint, at);
-    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(FForm.get(), FPictures->Alipay);
+    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(m_form.get(), m_pictures->Alipay);
     zoom->show();
     QVERIFY(QTest::qWaitForWindowExposed(zoom.get()));
     QCOMPARE(PixelAt(zoom.get(), QPoint(5, 5)), QStringLiteral("#1F2430"));
@@ -409,10 +409,10 @@ void TDonateDialogTest::zoomWindowClosesOnAnyClickButNotEsc() {
     QVERIFY(zoom->isVisible());
     QTest::mouseClick(clicked, Qt::LeftButton, {}, at);
     QVERIFY(!zoom->isVisible());
-    QVERIFY(FForm->isVisible());
+    QVERIFY(m_form->isVisible());
 }
 
-void TDonateDialogTest::badPicturesMakeConstructionFail_data() {
+void DonateDialogTest::badPicturesMakeConstructionFail_data() {
     QTest::addColumn<QString>("broken");
     QTest::addColumn<QByteArray>("content"); // empty: the file is missing
     QTest::addColumn<QString>("message");
@@ -424,7 +424,7 @@ void TDonateDialogTest::badPicturesMakeConstructionFail_data() {
     {
         QBuffer buffer(&truncated);
         buffer.open(QIODevice::WriteOnly);
-        test::TQrPictureFolder::Picture(50, 50, Qt::red).save(&buffer, "PNG");
+        test::QrPictureFolder::Picture(50, 50, Qt::red).save(&buffer, "PNG");
         truncated.chop(truncated.size() / 2);
     }
     QTest::newRow("truncated PNG")
@@ -433,17 +433,17 @@ void TDonateDialogTest::badPicturesMakeConstructionFail_data() {
     {
         QBuffer buffer(&bitmap);
         buffer.open(QIODevice::WriteOnly);
-        test::TQrPictureFolder::Picture(50, 50, Qt::red).save(&buffer, "BMP");
+        test::QrPictureFolder::Picture(50, 50, Qt::red).save(&buffer, "BMP");
     }
     QTest::newRow("another format")
         << "WECHAT_QR" << bitmap << "资源 WECHAT_QR 不是有效的 PNG 图片";
 }
 
-void TDonateDialogTest::badPicturesMakeConstructionFail() {
+void DonateDialogTest::badPicturesMakeConstructionFail() {
     QFETCH(QString, broken);
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    QFile file(FPictures->Path(broken));
+    QFile file(m_pictures->Path(broken));
     if (content.isEmpty()) {
         QVERIFY(file.remove());
     } else {
@@ -453,7 +453,7 @@ void TDonateDialogTest::badPicturesMakeConstructionFail() {
     }
     const int windowsBefore = QApplication::topLevelWidgets().size();
     try {
-        TDonateForm form(nullptr);
+        DonateDialog form(nullptr);
         QFAIL("the dialog was built without its picture");
     } catch (const Failure& failure) {
         QCOMPARE(failure.Message(), message);
@@ -461,7 +461,7 @@ void TDonateDialogTest::badPicturesMakeConstructionFail() {
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
-void TDonateDialogTest::builtInPicturesAreQrCodes() {
+void DonateDialogTest::builtInPicturesAreQrCodes() {
     SetPngResourceRoot({});
     for (const char* name : {"ALIPAY_QR", "WECHAT_QR"}) {
         const QImage picture = LoadPngResource(QLatin1String(name));
@@ -475,8 +475,8 @@ void TDonateDialogTest::builtInPicturesAreQrCodes() {
         QVERIFY_THROWS_EXCEPTION(Failure, LoadPngResource(QLatin1String(name)));
 }
 
-void TDonateDialogTest::everyControlIsAccessible() {
-    const auto children = FForm->findChildren<QWidget*>();
+void DonateDialogTest::everyControlIsAccessible() {
+    const auto children = m_form->findChildren<QWidget*>();
     QVERIFY(children.size() >= 11);
     for (QWidget* child : children) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
@@ -484,19 +484,19 @@ void TDonateDialogTest::everyControlIsAccessible() {
         QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(child->objectName()));
     }
     auto role = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->role(); };
-    QCOMPARE(role(Child<TDonateButton>("FBtn")), QAccessible::Button);
-    QCOMPARE(role(Child<TQrPicture>("FImgWechat")), QAccessible::Button);
-    QCOMPARE(role(FForm.get()), QAccessible::Dialog);
+    QCOMPARE(role(Child<DonateButton>("closeButton")), QAccessible::Button);
+    QCOMPARE(role(Child<QrPicture>("wechatImage")), QAccessible::Button);
+    QCOMPARE(role(m_form.get()), QAccessible::Dialog);
     QAccessibleInterface* button =
-        QAccessible::queryAccessibleInterface(Child<TDonateButton>("FBtn"));
+        QAccessible::queryAccessibleInterface(Child<DonateButton>("closeButton"));
     QCOMPARE(button->text(QAccessible::Name), QStringLiteral("关闭"));
     QVERIFY(button->actionInterface());
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(!FForm->isVisible());
+    QTRY_VERIFY(!m_form->isVisible());
 }
 
-void TDonateDialogTest::placedOverTheMainWindow() {
-    FForm.reset();
+void DonateDialogTest::placedOverTheMainWindow() {
+    m_form.reset();
     QWidget mainWindow;
     mainWindow.setGeometry(100, 60, 1264, 792);
     auto* statusBar = new QWidget(&mainWindow);
@@ -505,7 +505,7 @@ void TDonateDialogTest::placedOverTheMainWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     const QRect over = mainWindow.frameGeometry();
 
-    TDonateForm form(statusBar);
+    DonateDialog form(statusBar);
     QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -516,7 +516,7 @@ void TDonateDialogTest::placedOverTheMainWindow() {
     QCOMPARE(form.frameGeometry().center().y(), over.center().y());
 
     // The enlarged code is centred over the main window too, not over the dialog.
-    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(&form, FPictures->Alipay);
+    std::unique_ptr<QDialog> zoom = CreateQrZoomWindow(&form, m_pictures->Alipay);
     zoom->show();
     QVERIFY(QTest::qWaitForWindowExposed(zoom.get()));
     QCOMPARE(zoom->frameGeometry().center(), over.center());
@@ -529,5 +529,5 @@ void TDonateDialogTest::placedOverTheMainWindow() {
     QCOMPARE(form.frameGeometry().topLeft(), workArea.topLeft());
 }
 
-QTEST_MAIN(TDonateDialogTest)
+QTEST_MAIN(DonateDialogTest)
 #include "tst_donate_dialog.moc"

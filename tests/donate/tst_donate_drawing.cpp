@@ -15,7 +15,7 @@ QString Hex(QRgb rgb) {
 const QColor sentinel(0x12, 0x34, 0x56);
 } // namespace
 
-class TDonateDrawingTest : public QObject {
+class DonateDrawingTest : public QObject {
     Q_OBJECT
 private slots:
     void mulDivRoundsHalvesAwayFromZero_data();
@@ -33,7 +33,7 @@ private slots:
     void placementCentresAndKeepsInsideWorkArea();
 };
 
-void TDonateDrawingTest::mulDivRoundsHalvesAwayFromZero_data() {
+void DonateDrawingTest::mulDivRoundsHalvesAwayFromZero_data() {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<int>("c");
@@ -50,7 +50,7 @@ void TDonateDrawingTest::mulDivRoundsHalvesAwayFromZero_data() {
     QTest::newRow("17 points") << 17 << 96 << 72 << 23;
 }
 
-void TDonateDrawingTest::mulDivRoundsHalvesAwayFromZero() {
+void DonateDrawingTest::mulDivRoundsHalvesAwayFromZero() {
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(int, c);
@@ -58,7 +58,7 @@ void TDonateDrawingTest::mulDivRoundsHalvesAwayFromZero() {
     QCOMPARE(MulDiv(a, b, c), expected);
 }
 
-void TDonateDrawingTest::gradientColumns_data() {
+void DonateDrawingTest::gradientColumns_data() {
     QTest::addColumn<QColor>("from");
     QTest::addColumn<QColor>("to");
     QTest::addColumn<int>("width");
@@ -76,7 +76,7 @@ void TDonateDrawingTest::gradientColumns_data() {
         << QColor("#FF5F7E") << QColor("#FF9966") << -4 << QStringList{};
 }
 
-void TDonateDrawingTest::gradientColumns() {
+void DonateDrawingTest::gradientColumns() {
     QFETCH(QColor, from);
     QFETCH(QColor, to);
     QFETCH(int, width);
@@ -102,7 +102,7 @@ void TDonateDrawingTest::gradientColumns() {
     }
 }
 
-void TDonateDrawingTest::gradientStaysInsideItsRectangle() {
+void DonateDrawingTest::gradientStaysInsideItsRectangle() {
     // The dialog's header: exactly the end colours on its first and last columns.
     QImage image(722, 106, QImage::Format_RGB32);
     image.fill(sentinel);
@@ -119,7 +119,7 @@ void TDonateDrawingTest::gradientStaysInsideItsRectangle() {
     QCOMPARE(Hex(image.pixel(300, 105)), Hex(sentinel.rgb()));
 }
 
-void TDonateDrawingTest::cardFrameEdges_data() {
+void DonateDrawingTest::cardFrameEdges_data() {
     QTest::addColumn<bool>("highlighted");
     QTest::addColumn<QStringList>("leftToRight"); // x = 40 .. 44 at y = 300
     QTest::addColumn<QStringList>("rightToLeft"); // x = 351 .. 347 at y = 300
@@ -138,7 +138,7 @@ void TDonateDrawingTest::cardFrameEdges_data() {
                                  << QStringList{b, b, blue, blue, w};
 }
 
-void TDonateDrawingTest::cardFrameEdges() {
+void DonateDrawingTest::cardFrameEdges() {
     QFETCH(bool, highlighted);
     QFETCH(QStringList, leftToRight);
     QFETCH(QStringList, rightToLeft);
@@ -161,7 +161,7 @@ void TDonateDrawingTest::cardFrameEdges() {
     QCOMPARE(Hex(image.pixel(40 + inset, 128 + inset)), QStringLiteral("#F6F7F9"));
 }
 
-void TDonateDrawingTest::pictureFit_data() {
+void DonateDrawingTest::pictureFit_data() {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("box");
     QTest::addColumn<QRect>("expected");
@@ -178,14 +178,14 @@ void TDonateDrawingTest::pictureFit_data() {
     QTest::newRow("empty box") << QSize(10, 10) << QSize(0, 0) << QRect();
 }
 
-void TDonateDrawingTest::pictureFit() {
+void DonateDrawingTest::pictureFit() {
     QFETCH(QSize, picture);
     QFETCH(QSize, box);
     QFETCH(QRect, expected);
     QCOMPARE(FitPictureRect(picture, box), expected);
 }
 
-void TDonateDrawingTest::zoomSize_data() {
+void DonateDrawingTest::zoomSize_data() {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("shown");
     QTest::newRow("fits") << QSize(500, 400) << QSize(500, 400);
@@ -201,13 +201,13 @@ void TDonateDrawingTest::zoomSize_data() {
     QTest::newRow("tall QR photo") << QSize(791, 867) << QSize(620, 680);
 }
 
-void TDonateDrawingTest::zoomSize() {
+void DonateDrawingTest::zoomSize() {
     QFETCH(QSize, picture);
     QFETCH(QSize, shown);
     QCOMPARE(QrZoomImageSize(picture), shown);
 }
 
-void TDonateDrawingTest::placementCentresAndKeepsInsideWorkArea_data() {
+void DonateDrawingTest::placementCentresAndKeepsInsideWorkArea_data() {
     QTest::addColumn<QRect>("over");
     QTest::addColumn<QSize>("form");
     QTest::addColumn<QRect>("workArea");
@@ -226,7 +226,7 @@ void TDonateDrawingTest::placementCentresAndKeepsInsideWorkArea_data() {
                                                     << QRect(0, 30, 1920, 1010) << QPoint(232, 30);
 }
 
-void TDonateDrawingTest::placementCentresAndKeepsInsideWorkArea() {
+void DonateDrawingTest::placementCentresAndKeepsInsideWorkArea() {
     QFETCH(QRect, over);
     QFETCH(QSize, form);
     QFETCH(QRect, workArea);
@@ -234,5 +234,5 @@ void TDonateDrawingTest::placementCentresAndKeepsInsideWorkArea() {
     QCOMPARE(CentredPlacement(over, form, workArea), expected);
 }
 
-QTEST_MAIN(TDonateDrawingTest)
+QTEST_MAIN(DonateDrawingTest)
 #include "tst_donate_drawing.moc"

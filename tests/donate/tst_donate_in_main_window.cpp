@@ -2,8 +2,8 @@
 #include "MainFixture.h"
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonateLink.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmCardPanel.h"
+#include "ui/main/MainWindow.h"
+#include "ui/theme/CardPanel.h"
 #include "ui/theme/Theme.h"
 
 #include <QLabel>
@@ -13,18 +13,18 @@
 using namespace lumora;
 using lumora::test::Hex;
 
-class TDonateInMainWindowTest : public QObject {
+class DonateInMainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void linkSitsLeftOfTheWebLinkAtEverySize();
     void linkOpensTheDialog();
 };
 
-void TDonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
+void DonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
     test::MainFixture fixture;
     QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
-    TfrmMain window;
-    auto* link = window.StatusBar->findChild<TDonateLinkLabel*>();
+    MainWindow window;
+    auto* link = window.StatusBar->findChild<DonateLink*>();
     QVERIFY(link);
     QCOMPARE(link->text(), QStringLiteral("♥ 捐赠"));
     QCOMPARE(Hex(link->palette().color(QPalette::WindowText)), QStringLiteral("#17A693"));
@@ -47,14 +47,14 @@ void TDonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
     }
 }
 
-void TDonateInMainWindowTest::linkOpensTheDialog() {
+void DonateInMainWindowTest::linkOpensTheDialog() {
     test::MainFixture fixture;
     QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
-    test::TQrPictureFolder pictures;
-    TfrmMain window;
+    test::QrPictureFolder pictures;
+    MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* link = window.StatusBar->findChild<TDonateLinkLabel*>();
+    auto* link = window.StatusBar->findChild<DonateLink*>();
     QVERIFY(link);
     QString title;
     QTimer::singleShot(0, [&] {
@@ -65,8 +65,8 @@ void TDonateInMainWindowTest::linkOpensTheDialog() {
     });
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(title, QStringLiteral("捐赠支持"));
-    QCOMPARE(window.StatusBar->findChildren<TDonateForm*>().size(), 0);
+    QCOMPARE(window.StatusBar->findChildren<DonateDialog*>().size(), 0);
 }
 
-QTEST_MAIN(TDonateInMainWindowTest)
+QTEST_MAIN(DonateInMainWindowTest)
 #include "tst_donate_in_main_window.moc"

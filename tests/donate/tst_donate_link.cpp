@@ -18,8 +18,8 @@ using lumora::test::WithModalWindow;
 namespace {
 
 // A status bar as the main window lays it out: 30 pixels high, the web-page link at its right.
-struct TStatusBar {
-    TStatusBar() {
+struct StatusBarParts {
+    StatusBarParts() {
         Bar.setGeometry(0, 0, 1264, 30);
         LinkLabel = new QLabel(QStringLiteral("https://example.org"), &Bar);
         LinkLabel->setGeometry(1024, 5, 220, 20);
@@ -30,11 +30,11 @@ struct TStatusBar {
 
 } // namespace
 
-class TDonateLinkTest : public QObject {
+class DonateLinkTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { FPictures = std::make_unique<test::TQrPictureFolder>(); }
-    void cleanup() { FPictures.reset(); }
+    void init() { m_pictures = std::make_unique<test::QrPictureFolder>(); }
+    void cleanup() { m_pictures.reset(); }
 
     void createsTheLinkOnThePanel();
     void keepsTheSizeOfItsText();
@@ -44,12 +44,12 @@ private slots:
     void linkIsAccessible();
 
 private:
-    std::unique_ptr<test::TQrPictureFolder> FPictures;
+    std::unique_ptr<test::QrPictureFolder> m_pictures;
 };
 
-void TDonateLinkTest::createsTheLinkOnThePanel() {
+void DonateLinkTest::createsTheLinkOnThePanel() {
     QWidget panel;
-    TDonateLinkLabel* link = CreateDonateLink(&panel);
+    DonateLink* link = CreateDonateLink(&panel);
     QCOMPARE(link->parentWidget(), &panel);
     QCOMPARE(link->text(), QStringLiteral("♥ 捐赠"));
     QCOMPARE(Hex(link->palette().color(QPalette::WindowText)), QStringLiteral("#D65A3C"));
@@ -57,16 +57,16 @@ void TDonateLinkTest::createsTheLinkOnThePanel() {
     QVERIFY(!link->autoFillBackground());
     QCOMPARE(link->toolTip(), QStringLiteral("欣赏这个工具？请作者喝杯咖啡"));
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(panel.findChildren<TDonateClickHandler*>().size(), 1);
+    QCOMPARE(panel.findChildren<DonateClickHandler*>().size(), 1);
 
-    TDonateLinkLabel* placed = CreateDonateLink(&panel, 17, 4);
+    DonateLink* placed = CreateDonateLink(&panel, 17, 4);
     QCOMPARE(placed->pos(), QPoint(17, 4));
-    QCOMPARE(panel.findChildren<TDonateClickHandler*>().size(), 2);
+    QCOMPARE(panel.findChildren<DonateClickHandler*>().size(), 2);
 }
 
-void TDonateLinkTest::keepsTheSizeOfItsText() {
+void DonateLinkTest::keepsTheSizeOfItsText() {
     QWidget panel;
-    TDonateLinkLabel* link = CreateDonateLink(&panel);
+    DonateLink* link = CreateDonateLink(&panel);
     QCOMPARE(link->size(), link->sizeHint());
     const int before = link->width();
     QFont larger = link->font();
@@ -76,10 +76,10 @@ void TDonateLinkTest::keepsTheSizeOfItsText() {
     QCOMPARE(link->size(), link->sizeHint());
 }
 
-void TDonateLinkTest::sitsLeftOfTheWebLinkAndFollowsTheRightEdge() {
-    TStatusBar status;
+void DonateLinkTest::sitsLeftOfTheWebLinkAndFollowsTheRightEdge() {
+    StatusBarParts status;
     status.Bar.show();
-    TDonateLinkLabel* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
+    DonateLink* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
     QCOMPARE(Hex(link->palette().color(QPalette::WindowText)), QStringLiteral("#17A693"));
     QVERIFY(link->font().underline());
     QCOMPARE(link->font().family(), UIFontName());
@@ -95,10 +95,10 @@ void TDonateLinkTest::sitsLeftOfTheWebLinkAndFollowsTheRightEdge() {
     }
 }
 
-void TDonateLinkTest::clickOpensTheDialogOwnedByThePanel() {
-    TStatusBar status;
+void DonateLinkTest::clickOpensTheDialogOwnedByThePanel() {
+    StatusBarParts status;
     status.Bar.show();
-    TDonateLinkLabel* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
+    DonateLink* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
     QString title;
     QWidget* owner = nullptr;
     bool isDonateForm = false;
@@ -107,7 +107,7 @@ void TDonateLinkTest::clickOpensTheDialogOwnedByThePanel() {
                         [&](QWidget* modal) {
                             title = modal->windowTitle();
                             owner = modal->parentWidget();
-                            isDonateForm = qobject_cast<TDonateForm*>(modal) != nullptr;
+                            isDonateForm = qobject_cast<DonateDialog*>(modal) != nullptr;
                             QTest::keyClick(modal, Qt::Key_Escape);
                         });
     QVERIFY(seen);
@@ -115,7 +115,7 @@ void TDonateLinkTest::clickOpensTheDialogOwnedByThePanel() {
     QCOMPARE(title, QStringLiteral("捐赠支持"));
     QCOMPARE(owner, &status.Bar);
     // Each opening builds a fresh dialog and frees it afterwards.
-    QCOMPARE(status.Bar.findChildren<TDonateForm*>().size(), 0);
+    QCOMPARE(status.Bar.findChildren<DonateDialog*>().size(), 0);
 
     // A press released off the link is no click.
     const bool opened = WithModalWindow(
@@ -127,12 +127,12 @@ void TDonateLinkTest::clickOpensTheDialogOwnedByThePanel() {
     QVERIFY(!opened);
 }
 
-void TDonateLinkTest::missingPictureReachesTheFailureBox() {
+void DonateLinkTest::missingPictureReachesTheFailureBox() {
     RecordingSideEffects effects;
-    TStatusBar status;
+    StatusBarParts status;
     status.Bar.show();
-    TDonateLinkLabel* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
-    QVERIFY(QFile::remove(FPictures->Path(QStringLiteral("WECHAT_QR"))));
+    DonateLink* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
+    QVERIFY(QFile::remove(m_pictures->Path(QStringLiteral("WECHAT_QR"))));
 
     const bool seen = WithModalWindow(
         [&] { QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3)); }, [](QWidget*) {});
@@ -141,20 +141,20 @@ void TDonateLinkTest::missingPictureReachesTheFailureBox() {
     QCOMPARE(effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
     QCOMPARE(effects.Boxes[0].Caption, QStringLiteral("杏林拾珍"));
     QCOMPARE(effects.Boxes[0].Text, QStringLiteral("找不到资源 WECHAT_QR."));
-    QCOMPARE(status.Bar.findChildren<TDonateForm*>().size(), 0);
+    QCOMPARE(status.Bar.findChildren<DonateDialog*>().size(), 0);
 
     // The window goes on: once the picture is back, the link works again.
-    FPictures->Wechat.save(FPictures->Path(QStringLiteral("WECHAT_QR")), "PNG");
+    m_pictures->Wechat.save(m_pictures->Path(QStringLiteral("WECHAT_QR")), "PNG");
     const bool reopened = WithModalWindow(
         [&] { QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3)); }, [](QWidget*) {});
     QVERIFY(reopened);
     QCOMPARE(effects.Boxes.size(), 1);
 }
 
-void TDonateLinkTest::linkIsAccessible() {
-    TStatusBar status;
+void DonateLinkTest::linkIsAccessible() {
+    StatusBarParts status;
     status.Bar.show();
-    TDonateLinkLabel* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
+    DonateLink* link = AddDonateLinkToStatusBar(&status.Bar, status.LinkLabel, UIFontName());
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(link);
     QVERIFY(face);
     QCOMPARE(face->role(), QAccessible::Link);
@@ -168,8 +168,8 @@ void TDonateLinkTest::linkIsAccessible() {
 
 int main(int argc, char* argv[]) {
     // The program's own application object, whose handler shows failures no one caught.
-    TLumoraApplication app(argc, argv);
-    TDonateLinkTest test;
+    LumoraApplication app(argc, argv);
+    DonateLinkTest test;
     return QTest::qExec(&test, argc, argv);
 }
 

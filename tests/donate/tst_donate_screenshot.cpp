@@ -10,17 +10,17 @@
 using namespace lumora;
 using lumora::test::Hex;
 
-class TDonateScreenshotTest : public QObject {
+class DonateScreenshotTest : public QObject {
     Q_OBJECT
 private slots:
     void dialogOnScreen();
 };
 
-void TDonateScreenshotTest::dialogOnScreen() {
+void DonateScreenshotTest::dialogOnScreen() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X server");
-    test::TQrPictureFolder pictures;
-    TDonateForm form(nullptr);
+    test::QrPictureFolder pictures;
+    DonateDialog form(nullptr);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(300); // let the X server finish drawing
@@ -55,5 +55,5 @@ void TDonateScreenshotTest::dialogOnScreen() {
     QCOMPARE(at(56 + 140, 142 + 100), Hex(pictures.Alipay.pixel(0, 0)));
 }
 
-QTEST_MAIN(TDonateScreenshotTest)
+QTEST_MAIN(DonateScreenshotTest)
 #include "tst_donate_screenshot.moc"

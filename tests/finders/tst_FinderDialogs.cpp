@@ -4,7 +4,7 @@
 #include "ui/combination/HerbListEdit.h"
 #include "ui/main/CsvExport.h"
 #include "ui/similar/SimilarDialog.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "ui/combination/CombinationDialog.h"
 #include "ui/combination/HerbListEdit.h"
 #include "ui/main/Label.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/similar/SimilarDialog.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +48,7 @@ SearchHit Hit(qint32 id) {
 
 struct Window {
     MainFixture Fixture;
-    TfrmMain Form;
+    MainWindow Form;
     FakeHerbFinder* Finder = nullptr;
 
     Window() {
@@ -87,7 +87,7 @@ struct Window {
     }
 };
 
-QList<qint32> Ids(const TfrmMain& form) {
+QList<qint32> Ids(const MainWindow& form) {
     QList<qint32> ids;
     for (const SearchHit& hit : form.Results())
         ids << hit.Id;
@@ -101,7 +101,7 @@ class TestFinderWindow : public QObject {
 private slots:
     void combinationFillsTheResultList() {
         Window window;
-        TfrmMain& form = window.Form;
+        MainWindow& form = window.Form;
         form.NavClick(form.NavHerbButton);
         form.SearchEdit->setText(QStringLiteral("桂"));
         window.RunCombination(QStringLiteral("桂枝、芍药"), QStringLiteral("大黄"));
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(form.SearchEdit->text(), QString());
         QVERIFY(form.SearchHint->isVisible());
         QVERIFY(!form.SearchTimer->isActive());
-        QCOMPARE(form.CurrentScope(), ssHerb);
+        QCOMPARE(form.CurrentScope(), SearchScope::Herb);
         // Nothing recorded in the history.
         QVERIFY(form.HistoryEmptyLabel->isVisible());
 
@@ -155,7 +155,7 @@ private slots:
     void ordinarySearchReplacesCombinationHits() {
         QFETCH(QString, action);
         Window window;
-        TfrmMain& form = window.Form;
+        MainWindow& form = window.Form;
         window.RunCombination(QStringLiteral("桂枝"), QString());
         QCOMPARE(Ids(form), (QList<qint32>{3, 2}));
         if (action == "enter") {
@@ -216,7 +216,7 @@ private slots:
     void placesAtAllowedSizes() {
         QFETCH(QSize, size);
         Window window;
-        TfrmMain& form = window.Form;
+        MainWindow& form = window.Form;
         form.resize(size);
         QTRY_COMPARE(form.size(), form.size().expandedTo(form.minimumSize()));
         QCoreApplication::processEvents();
@@ -246,7 +246,7 @@ private slots:
         }
 
         // A caption that no longer fits its box ends in an ellipsis and shows whole as a tooltip.
-        auto* caption = qobject_cast<TLabel*>(form.ResultLabel);
+        auto* caption = qobject_cast<Label*>(form.ResultLabel);
         const QString longText = QStringLiteral("组方检索：含 ") + QString(40, QChar(0x6842)) +
                                  QStringLiteral(" · 找到 1 条");
         caption->setText(longText);
@@ -256,7 +256,7 @@ private slots:
         } else {
             QCOMPARE(caption->ShownText(), longText);
         }
-        auto* name = qobject_cast<TLabel*>(form.DetailNameLabel);
+        auto* name = qobject_cast<Label*>(form.DetailNameLabel);
         name->setText(QString(40, QChar(0x6842)));
         QVERIFY(name->ShownText().endsWith(QChar(0x2026)));
         QCOMPARE(name->CurrentToolTip(), name->text());
@@ -267,7 +267,7 @@ private slots:
 
     void accessibleNamesAndState() {
         Window window;
-        TfrmMain& form = window.Form;
+        MainWindow& form = window.Form;
         QCOMPARE(form.CombinationButton->accessibleName(), "组方检索");
         QCOMPARE(form.CombinationButton->Caption(), "组方检索");
         QCOMPARE(form.SimilarButton->accessibleName(), "类方对比");

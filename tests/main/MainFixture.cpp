@@ -2,9 +2,9 @@
 
 namespace lumora::test {
 
-MainFixture::MainFixture(int AFormulas, const QString& AExtraSql) {
+MainFixture::MainFixture(int formulas, const QString& extraSql) {
     QString sql = QString::fromUtf8(SchemaSql);
-    for (int i = 1; i <= AFormulas; ++i) {
+    for (int i = 1; i <= formulas; ++i) {
         sql += QStringLiteral("insert into recipe(id, name, source, effect, ingredients, "
                               "preparation, usage, caution, initials) values(%1, '方剂%1', "
                               "'出处%1', '功效%1', '组成%1', '炮制%1', '用法%1', '', 'FJ');")
@@ -14,7 +14,7 @@ MainFixture::MainFixture(int AFormulas, const QString& AExtraSql) {
                               "(%1, '甘草', '3g', '炙');")
                    .arg(i);
     }
-    SetupError = Dir.Exec(sql + AExtraSql);
+    SetupError = Dir.Exec(sql + extraSql);
     Data = std::make_unique<TdmData>(nullptr, Dir.Path());
     dmData = Data.get();
     if (SetupError.isEmpty())

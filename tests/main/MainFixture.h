@@ -13,8 +13,8 @@ namespace lumora::test {
 // recording side effects, for tests that build the main window.
 class MainFixture {
 public:
-    // AFormulas: how many formulas 1..n to create (name "方剂n", three herb rows each).
-    explicit MainFixture(int AFormulas = 3, const QString& AExtraSql = QString());
+    // formulas: how many formulas 1..n to create (name "方剂n", three herb rows each).
+    explicit MainFixture(int formulas = 3, const QString& extraSql = QString());
     ~MainFixture();
 
     FixtureDir Dir;

@@ -1,6 +1,6 @@
 #include "MainFixture.h"
 #include "app/SingleInstance.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -18,13 +18,13 @@ private slots:
     void searchesAndRecords() {
         MainFixture fixture;
         QCOMPARE(fixture.SetupError, QString());
-        TfrmMain window;
+        MainWindow window;
         window.show();
         StartRequest request;
-        request.Scope = ssHerb;
+        request.Scope = SearchScope::Herb;
         request.Keyword = QStringLiteral("桂枝");
         ReceiveInWindow(window, request);
-        QCOMPARE(window.CurrentScope(), ssHerb);
+        QCOMPARE(window.CurrentScope(), SearchScope::Herb);
         QCOMPARE(window.SearchEdit->text(), QStringLiteral("桂枝"));
         QCOMPARE(int(window.Results().size()), 3);
         QCOMPARE(fixture.Dir.Column(QStringLiteral(
@@ -38,7 +38,7 @@ private slots:
     void waitsForAnOpenModalDialog() {
         MainFixture fixture;
         QCOMPARE(fixture.SetupError, QString());
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QDialog dialog(&window);
         dialog.setModal(true);

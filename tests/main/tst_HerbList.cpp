@@ -1,7 +1,7 @@
 // The herb list shows each stored herb row as it is: no character of a herb, dose or remark
 // moves a text into another field, and a screen reader hears the row as it reads.
 #include "MainFixture.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAccessible>
 #include <QPaintEngine>
@@ -21,8 +21,8 @@ public:
         QString Chars;
     };
 
-    QPaintEngine* paintEngine() const override { return &FEngine; }
-    const QList<Text>& Texts() const { return FEngine.Texts; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Text>& Texts() const { return m_engine.Texts; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
@@ -69,7 +69,7 @@ private:
 
         QList<Text> Texts;
     };
-    mutable Engine FEngine;
+    mutable Engine m_engine;
 };
 
 QString Quoted(const QString& text) {
@@ -128,7 +128,7 @@ private slots:
                                               "remark) values(1, %1, %2, %3);")
                                    .arg(Quoted(herb), Quoted(dose), Quoted(remark)));
         QCOMPARE(fixture.SetupError, QString());
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.HerbList->Count(), 1);
 
         TextRecorder recorder;

@@ -2,7 +2,7 @@
 // on a hit or the keyboard moves the highlight, and then the hit is shown.
 #include "MainFixture.h"
 #include "ui/main/ListBox.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ enum class Gesture {
     RightDoubleClick
 };
 
-void Perform(TListBox* list, Gesture gesture) {
+void Perform(ListBox* list, Gesture gesture) {
     QWidget* viewport = list->viewport();
     const QPoint first = list->ItemRect(0).center();
     const QPoint other = list->ItemRect(2).center();
@@ -79,7 +79,7 @@ private slots:
     void gesturesThatShowNothingMoveNothing() {
         QFETCH(Gesture, gesture);
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.ResultList->ItemIndex(), 0);
@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, index);
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.ResultList->setFocus();
@@ -125,10 +125,10 @@ private slots:
     // search, until the pointer moves over the list again.
     void hoveredHitStaysMarked() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TListBox* list = window.ResultList;
+        ListBox* list = window.ResultList;
         // Below the composition line of a card there is only its background.
         const auto backgroundOf = [list](int row) {
             const QRect rect = list->ItemRect(row);
@@ -162,7 +162,7 @@ private slots:
 
     void leftClickAndDoubleClickStillShowTheHit() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* viewport = window.ResultList->viewport();

@@ -1,7 +1,7 @@
 #include "MainFixture.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/main/MainWindow.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +21,7 @@ QRect InWindow(const QWidget* control) {
     return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
 }
 
-void Settle(TfrmMain& window, QSize client) {
+void Settle(MainWindow& window, QSize client) {
     window.resize(client);
     QApplication::processEvents();
     QApplication::processEvents();
@@ -34,7 +34,7 @@ class TestMainLayout : public QObject {
 private slots:
     void init() {
         fixture = std::make_unique<MainFixture>(2);
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         Settle(*window, {1264, 792});
@@ -45,7 +45,7 @@ private slots:
     }
 
     void designedSize() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         QCOMPARE(w.size(), QSize(1264, 792));
         QCOMPARE(w.Header->geometry(), QRect(0, 0, 1264, 84));
         QCOMPARE(InWindow(w.Nav), QRect(0, 84, 224, 678));
@@ -83,7 +83,7 @@ private slots:
     }
 
     void cautionCardGoesBetweenUsageAndHerbs() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         w.CautionCard->setVisible(true);
         Settle(w, w.size());
         QCOMPARE(w.CautionCard->geometry(), QRect(14, 532, 547, 88));
@@ -95,7 +95,7 @@ private slots:
     }
 
     void widerWindow() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         Settle(w, {1364, 792});
         QCOMPARE(w.Header->width(), 1364);
         QCOMPARE(w.StatusBar->width(), 1364);
@@ -112,7 +112,7 @@ private slots:
     }
 
     void tallerWindow() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         Settle(w, {1264, 872});
         QCOMPARE(w.Nav->height(), 758);
         QCOMPARE(w.ResultList->height(), 654);
@@ -131,7 +131,7 @@ private slots:
                                    "values('关键词%1', 0, 1);")
                         .arg(i);
         QVERIFY(fixture->Dir.Exec(rows).isEmpty());
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         Settle(*window, {1264, 792});
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(history);
         QTRY_VERIFY(history->widget()->height() >= window->HistoryButton6->geometry().bottom() + 1);
         QVERIFY(history->verticalScrollBar()->maximum() > 0);
-        for (TTcmDrawButton* button : window->HistoryButtons()) {
+        for (FlatButton* button : window->HistoryButtons()) {
             history->ensureWidgetVisible(button, 0, 0);
             QApplication::processEvents();
             const QRect shown(button->mapTo(history->viewport(), QPoint(0, 0)), button->size());
@@ -150,7 +150,7 @@ private slots:
     }
 
     void hintLetsClicksThroughToTheSearchBox() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         QVERIFY(w.SearchHint->isVisible());
         const QPoint overBoth(60, 25);
         QVERIFY(w.SearchHint->geometry().contains(overBoth));
@@ -163,7 +163,7 @@ private slots:
     }
 
     void splitterIsAFixedGap() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         QCOMPARE(w.Splitter->cursor().shape(), Qt::SplitHCursor);
         QTest::mousePress(w.Splitter, Qt::LeftButton, {}, QPoint(5, 100));
         QTest::mouseMove(w.Splitter, QPoint(60, 100));
@@ -173,7 +173,7 @@ private slots:
     }
 
     void focusOrder() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         w.activateWindow();
         w.SearchEdit->setFocus();
         QWidget* expected[] = {w.ResultList,      w.SourceMemo, w.EffectMemo, w.IngredientsMemo,
@@ -185,7 +185,7 @@ private slots:
     }
 
     void windowLimits() {
-        TfrmMain& w = *window;
+        MainWindow& w = *window;
         // The minimum holds for the outer window, frame included.
         QCOMPARE(w.minimumSize() + (w.frameGeometry().size() - w.size()), QSize(1024, 680));
         QCOMPARE(w.windowTitle(), QStringLiteral("杏林拾珍"));
@@ -194,7 +194,7 @@ private slots:
 
 private:
     std::unique_ptr<MainFixture> fixture;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 QTEST_MAIN(TestMainLayout)

@@ -1,8 +1,8 @@
 #include "MainFixture.h"
 #include "data/Failure.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/main/MainWindow.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, caption);
         MainFixture fixture(3, meta);
         QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.RecipeCountLabel->text(), recipes);
         QCOMPARE(window.DetailCountLabel->text(), details);
         QCOMPARE(window.ResultLabel->text(), caption);
@@ -61,9 +61,9 @@ private slots:
 
     void startsOnTheFirstHitOfTheWholeDatabase() {
         MainFixture fixture(3, Meta("recipe_count", "1200"));
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.windowTitle(), QStringLiteral("杏林拾珍"));
-        QCOMPARE(window.CurrentScope(), ssAll);
+        QCOMPARE(window.CurrentScope(), SearchScope::All);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(window.NavButtons()[std::size_t(i)]->Selected(), i == 0);
         QCOMPARE(window.NavButtons()[0], window.NavAllButton);
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(window.UsageMemo->toPlainText(), QStringLiteral("用法1"));
         // No history yet.
         QVERIFY(Shown(window.HistoryEmptyLabel));
-        for (TTcmDrawButton* button : window.HistoryButtons())
+        for (FlatButton* button : window.HistoryButtons())
             QVERIFY(!Shown(button));
         QVERIFY(!window.SearchTimer->isActive());
         QCOMPARE(window.SearchTimer->interval(), 320);
@@ -102,7 +102,7 @@ private slots:
         MainFixture fixture(
             3, QStringLiteral("insert into search_history(keyword, scope, hit_count) values"
                               "('一', 0, 1), ('二', 2, 1), ('三', 0, 0);"));
-        TfrmMain window;
+        MainWindow window;
         QVERIFY(!Shown(window.HistoryEmptyLabel));
         const auto buttons = window.HistoryButtons();
         QCOMPARE(buttons[0]->Caption(), QStringLiteral("三"));
@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, shown);
         MainFixture fixture(1, QStringLiteral("update recipe set caution = '%1';")
                                    .arg(QString(caution).replace(u'\'', QStringLiteral("''"))));
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(Shown(window.CautionCard), shown);
         QCOMPARE(window.CautionMemo->toPlainText(), QString(caution).replace(u'\r', QString()));
     }
@@ -133,7 +133,7 @@ private slots:
         MainFixture fixture(2, QStringLiteral("delete from recipe_detail where recipe_id = 2;"
                                               "update recipe_detail set remark = '炙|蜜' "
                                               "where herb = '甘草';"));
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细（3 味）"));
         QCOMPARE(window.HerbList->Items(),
                  QStringList({QStringLiteral("桂枝 9g"), QStringLiteral("芍药 6g 备注：酒炒"),
@@ -150,7 +150,7 @@ private slots:
     void favouriteCaption() {
         MainFixture fixture(2, QStringLiteral("insert into favorite(recipe_id, note, created_at) "
                                               "values(1, '', '2024-01-01 00:00:00');"));
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
         QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
                           window.ResultList->ItemRect(1).center());
@@ -159,7 +159,7 @@ private slots:
 
     void emptyDatabaseLeavesThePaneEmpty() {
         MainFixture fixture(0);
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.ResultLabel->text(), QStringLiteral("共 0 条方剂（显示前 0 条）"));
         QCOMPARE(window.ResultList->Count(), 0);
         QCOMPARE(window.CurrentId(), 0);
@@ -172,7 +172,7 @@ private slots:
 
     void clicksAndKeysShowTheSelectedHit() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* viewport = window.ResultList->viewport();
@@ -192,7 +192,7 @@ private slots:
     // first name that starts with the committed text, and that hit must be shown.
     void inputMethodInTheListShowsTheHit() {
         MainFixture fixture(3, QStringLiteral("update recipe set name = '桂枝汤' where id = 3;"));
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.ResultList->setFocus();
@@ -219,7 +219,7 @@ private slots:
                                    "values(1, '药%1', '3g', ''), (2, '药%1', '3g', '');")
                         .arg(i);
         MainFixture fixture(2, rows);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* area = window.findChild<QAbstractScrollArea*>(scroller);
@@ -234,7 +234,7 @@ private slots:
 
     void hoverFollowsThePointerAndIsNotReset() {
         MainFixture fixture(2);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* viewport = window.ResultList->viewport();
@@ -255,7 +255,7 @@ private slots:
 
     void failingFirstSearchIsReportedAndConstructionCompletes() {
         MainFixture fixture(2, QStringLiteral("drop table recipe_detail;"));
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QCOMPARE(fixture.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
         QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")));
@@ -271,12 +271,12 @@ private slots:
 
     void missingStatisticsEndConstruction() {
         MainFixture fixture(1, QStringLiteral("drop table meta;"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, TfrmMain());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, MainWindow());
     }
 
     void failureAfterAClickIsReportedAndTheWindowGoesOn() {
         MainFixture fixture(2);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(fixture.Dir.Exec(QStringLiteral("drop table recipe_detail;")).isEmpty());
@@ -304,10 +304,10 @@ private slots:
     void navigationColumnReachableAtEverySize() {
         QFETCH(QSize, client);
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         for (int i = 1; i <= 6; ++i) {
             window.SearchEdit->setText(QStringLiteral("方剂%1").arg(i));
-            window.SearchButton->Click();
+            window.SearchButton->click();
         }
         window.resize(client);
         window.show();
@@ -318,10 +318,10 @@ private slots:
         QVERIFY(history);
         QVERIFY(window.HistoryPanel->height() >= 64);
 
-        QList<TTcmDrawButton*> buttons(window.NavButtons().begin(), window.NavButtons().end());
-        for (TTcmDrawButton* button : window.HistoryButtons())
+        QList<FlatButton*> buttons(window.NavButtons().begin(), window.NavButtons().end());
+        for (FlatButton* button : window.HistoryButtons())
             buttons << button;
-        for (TTcmDrawButton* button : buttons) {
+        for (FlatButton* button : buttons) {
             QVERIFY(button->isVisible());
             history->ensureWidgetVisible(button, 0, 0);
             column->ensureWidgetVisible(button, 0, 0);
@@ -338,15 +338,15 @@ private slots:
     // A history that cannot be read leaves the buttons as they were.
     void failedHistoryReadKeepsTheButtons() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.SearchEdit->setText(QStringLiteral("方剂2"));
-        window.SearchButton->Click();
+        window.SearchButton->click();
         QVERIFY(Shown(window.HistoryButton1));
         QVERIFY(fixture.Dir
                     .Exec(QStringLiteral("drop table search_history; "
                                          "create table search_history(id integer primary key);"))
                     .isEmpty());
-        window.NavNameButton->Click();
+        window.NavNameButton->click();
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")));
         QVERIFY(Shown(window.HistoryButton1));
@@ -357,9 +357,9 @@ private slots:
     // The favourite toggle and the random pick wait on the database like a search does.
     void slowCommandsShowTheWaitCursor() {
         MainFixture fixture(2);
-        TfrmMain window;
+        MainWindow window;
         const int before = fixture.Effects.WaitCursorShows;
-        window.FavoriteButton->Click();
+        window.FavoriteButton->click();
         QVERIFY(fixture.Effects.WaitCursorShows > before);
         QCOMPARE(fixture.Effects.WaitDepth, 0);
 
@@ -372,7 +372,7 @@ private slots:
                                          "drop table recipe;"))
                     .isEmpty());
         const int shows = fixture.Effects.WaitCursorShows;
-        window.RandomButton->Click();
+        window.RandomButton->click();
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QVERIFY(fixture.Effects.WaitCursorShows > shows);
         QCOMPARE(depthAtBox, 0);
@@ -380,7 +380,7 @@ private slots:
 
     void searchTimerIsPrecise() {
         MainFixture fixture(1);
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(window.SearchTimer->timerType(), Qt::PreciseTimer);
         QCOMPARE(window.SearchTimer->interval(), 320);
     }
@@ -404,7 +404,7 @@ private slots:
 
     void everyControlHasAnAccessibleName() {
         MainFixture fixture(1);
-        TfrmMain window;
+        MainWindow window;
         const auto controls = window.findChildren<QWidget*>();
         for (QWidget* control : controls) {
             if (control->objectName().isEmpty() || control->objectName().startsWith(u'q'))

@@ -2,8 +2,8 @@
 // every command must be reachable from the keyboard.
 #include "MainFixture.h"
 #include "ui/main/ListBox.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/main/MainWindow.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -22,11 +22,11 @@ QString HeardName(QObject* object) {
 }
 
 // Searches by name, as the search button does, and records the keyword.
-void Search(TfrmMain& window, const QString& keyword) {
-    if (window.CurrentScope() != ssName)
-        window.NavNameButton->Click();
+void Search(MainWindow& window, const QString& keyword) {
+    if (window.CurrentScope() != SearchScope::Name)
+        window.NavNameButton->click();
     window.SearchEdit->setText(keyword);
-    window.SearchButton->Click();
+    window.SearchButton->click();
 }
 
 } // namespace
@@ -38,7 +38,7 @@ private slots:
     void labelsAreHeardAsTheyShowNow() {
         MainFixture fixture(3, QStringLiteral("insert into meta(key, value) values"
                                               "('recipe_count', '3'), ('detail_count', '9');"));
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Search(window, QStringLiteral("方剂2"));
@@ -60,7 +60,7 @@ private slots:
 
     void historyButtonsAreHeardAsWhatTheyHold() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         Search(window, QStringLiteral("桂枝"));
         Search(window, QStringLiteral("方剂1"));
         QCOMPARE(HeardName(window.HistoryButton1), QStringLiteral("最近搜索：方剂1"));
@@ -69,9 +69,9 @@ private slots:
 
     void favouriteButtonIsHeardAsItsState() {
         MainFixture fixture(2);
-        TfrmMain window;
+        MainWindow window;
         QCOMPARE(HeardName(window.FavoriteButton), QStringLiteral("收藏"));
-        window.FavoriteButton->Click();
+        window.FavoriteButton->click();
         QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
         QCOMPARE(HeardName(window.FavoriteButton), QStringLiteral("已收藏"));
     }
@@ -79,7 +79,7 @@ private slots:
     // The rows keep the names they had; the focused row shows a dotted frame on screen.
     void focusedRowIsFramedAndRowsKeepTheirNames() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.ResultList);
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(QString, control);
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         auto* widget = window.findChild<QWidget*>(control);
         QVERIFY(widget);
         const QString named = keys.toString(QKeySequence::NativeText);
@@ -133,13 +133,13 @@ private slots:
     void keysDoWhatTheirControlsDo() {
         MainFixture fixture(3);
         fixture.Effects.SaveAnswer.clear();
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.SearchEdit->hasFocus());
 
         QTest::keyClick(window.SearchEdit, Qt::Key_4, Qt::AltModifier);
-        QCOMPARE(window.CurrentScope(), ssEffect);
+        QCOMPARE(window.CurrentScope(), SearchScope::Effect);
         QVERIFY(window.NavEffectButton->Selected());
 
         QTest::keyClick(window.SearchEdit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(fixture.Effects.SaveRequests.size(), 1);
 
         QTest::keyClick(window.SearchEdit, Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(window.CurrentScope(), ssAll);
+        QCOMPARE(window.CurrentScope(), SearchScope::All);
 
         QTest::keyClick(window.SearchEdit, Qt::Key_L, Qt::AltModifier);
         QCOMPARE(fixture.Effects.OpenedUrls.size(), 1);
@@ -169,7 +169,7 @@ private slots:
 
     void recentSearchesOpenAsAMenu() {
         MainFixture fixture(3);
-        TfrmMain window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(window.SearchEdit, Qt::Key_H, Qt::ControlModifier);

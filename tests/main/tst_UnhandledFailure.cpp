@@ -106,7 +106,7 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
-    TLumoraApplication app(argc, argv);
+    LumoraApplication app(argc, argv);
     TestUnhandledFailure test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -82,33 +82,33 @@ QString HugeComposition() {
     return QString(10 * 1024 * 1024 / 3, QChar(0x6842)) + QStringLiteral("END");
 }
 
-QString HugeFormulaRows(const QString& AComposition) {
+QString HugeFormulaRows(const QString& composition) {
     return QStringLiteral("insert into recipe(id, name, ingredients, search_text) values"
                           "(1, '大方', '%1', '大方');"
                           "with recursive n(i) as (select 1 union all select i + 1 from n"
                           " where i < 10000) insert into recipe_detail(id, recipe_id, herb,"
                           " dose) select 10001 - i, 1, 'herb' || (10001 - i), i || 'g' from n;")
-        .arg(AComposition);
+        .arg(composition);
 }
 
-QString NamedFormulaRows(const QString& AName) {
+QString NamedFormulaRows(const QString& name) {
     return QStringLiteral("insert into recipe(id, name, search_text) values(1, '%1', '%1'),"
                           " (2, '麻黄汤', '麻黄汤');")
-        .arg(QString(AName).replace(u'\'', QStringLiteral("''")));
+        .arg(QString(name).replace(u'\'', QStringLiteral("''")));
 }
 
 HostileDir::~HostileDir() {
     sqlite3_close(Writer);
 }
 
-HostileMaker FromSql(const char* ASchema, const QString& ARows) {
-    return [schema = QString::fromUtf8(ASchema), ARows](HostileDir& dir) {
-        return dir.Exec(schema + ARows);
+HostileMaker FromSql(const char* schema, const QString& rows) {
+    return [schema = QString::fromUtf8(schema), rows](HostileDir& dir) {
+        return dir.Exec(schema + rows);
     };
 }
 
-HostileMaker Truncated(double AKeep) {
-    return [AKeep](HostileDir& dir) {
+HostileMaker Truncated(double keep) {
+    return [keep](HostileDir& dir) {
         const QString error = dir.Exec(
             QString::fromUtf8(SchemaSql) +
             QStringLiteral("pragma page_size = 4096;"
@@ -122,9 +122,9 @@ HostileMaker Truncated(double AKeep) {
             return error;
         QFile file(dir.DatabasePath());
         const qint64 size = file.size();
-        const qint64 cut = AKeep == 0.0   ? 4096
-                           : AKeep == 1.0 ? size - 1
-                                          : qint64(size * AKeep) / 4096 * 4096 + 1234;
+        const qint64 cut = keep == 0.0   ? 4096
+                           : keep == 1.0 ? size - 1
+                                         : qint64(size * keep) / 4096 * 4096 + 1234;
         if (!file.resize(qMax<qint64>(cut, 100)))
             return file.errorString();
         return QString();

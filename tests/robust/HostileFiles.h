@@ -39,9 +39,9 @@ QString BigIdRows();
 QString HugeComposition();
 // For SchemaSql: formula 1 "大方" with the given composition and 10,000 herb rows, stored
 // in reverse order of their ids; herb n has the dose "<10001 - n>g".
-QString HugeFormulaRows(const QString& AComposition);
+QString HugeFormulaRows(const QString& composition);
 // For SchemaSql: formula 1 with the given name, formula 2 "麻黄汤".
-QString NamedFormulaRows(const QString& AName);
+QString NamedFormulaRows(const QString& name);
 
 // A program folder whose database another program may still hold open.
 class HostileDir : public FixtureDir {
@@ -56,11 +56,11 @@ public:
 using HostileMaker = std::function<QString(HostileDir&)>;
 
 // The given schema and statements, run on a connection of the test's own.
-HostileMaker FromSql(const char* ASchema, const QString& ARows);
-// 3,000 formulas with one herb row each, in 4 KiB pages, then cut: AKeep 0 keeps the first
+HostileMaker FromSql(const char* schema, const QString& rows);
+// 3,000 formulas with one herb row each, in 4 KiB pages, then cut: keep 0 keeps the first
 // page, 1 all but the last byte, anything between that share of the file plus 1234 bytes,
 // which ends inside a page.
-HostileMaker Truncated(double AKeep);
+HostileMaker Truncated(double keep);
 // A database in write-ahead-log mode whose rows (桂枝汤 with one herb row, recipe_count 1)
 // are still in the -wal file; the writing connection stays open in Writer, so the -wal and
 // -shm side files stay as well.

@@ -21,7 +21,7 @@ namespace lumora::test {
 
 namespace {
 
-const TWalkLog* DyingLog = nullptr;
+const WalkLog* DyingLog = nullptr;
 
 // Best effort while dying: the log is not touched by anyone else once the walk stopped.
 void WriteDump() {
@@ -45,66 +45,66 @@ void OnDeadlySignal(int signal) {
 
 } // namespace
 
-TWalkLog::TWalkLog(quint64 ASeed) : FSeed(ASeed) {
+WalkLog::WalkLog(quint64 seed) : m_seed(seed) {
     const QByteArray path = qgetenv("LUMORA_WALK_LOG");
     if (!path.isEmpty())
-        FFile = std::fopen(path.constData(), "w");
-    if (FFile != nullptr)
-        std::fprintf(FFile, "seed %llu\n", static_cast<unsigned long long>(FSeed));
+        m_file = std::fopen(path.constData(), "w");
+    if (m_file != nullptr)
+        std::fprintf(m_file, "seed %llu\n", static_cast<unsigned long long>(m_seed));
 }
 
-TWalkLog::~TWalkLog() {
+WalkLog::~WalkLog() {
     if (DyingLog == this)
         DyingLog = nullptr;
-    if (FFile != nullptr)
-        std::fclose(FFile);
+    if (m_file != nullptr)
+        std::fclose(m_file);
 }
 
-void TWalkLog::Mix(const std::string& text) {
+void WalkLog::Mix(const std::string& text) {
     for (const unsigned char c : text) {
-        FDigest ^= c;
-        FDigest *= 1099511628211ull;
+        m_digest ^= c;
+        m_digest *= 1099511628211ull;
     }
 }
 
-void TWalkLog::Add(const QString& AAction) {
-    ++FCount;
-    std::string line = '#' + std::to_string(FCount) + ' ' + AAction.toStdString();
+void WalkLog::Add(const QString& action) {
+    ++m_count;
+    std::string line = '#' + std::to_string(m_count) + ' ' + action.toStdString();
     Mix(line);
-    if (FFile != nullptr) {
-        std::fprintf(FFile, "%s\n", line.c_str());
-        std::fflush(FFile);
+    if (m_file != nullptr) {
+        std::fprintf(m_file, "%s\n", line.c_str());
+        std::fflush(m_file);
     }
-    FLast.push_back(std::move(line));
-    if (FLast.size() > Kept)
-        FLast.pop_front();
+    m_last.push_back(std::move(line));
+    if (m_last.size() > Kept)
+        m_last.pop_front();
 }
 
-void TWalkLog::Note(const QString& AOutcome) {
-    if (FLast.empty())
+void WalkLog::Note(const QString& outcome) {
+    if (m_last.empty())
         return;
-    const std::string text = " -> " + AOutcome.toStdString();
+    const std::string text = " -> " + outcome.toStdString();
     Mix(text);
-    if (FFile != nullptr) {
-        std::fprintf(FFile, "   %s\n", text.c_str());
-        std::fflush(FFile);
+    if (m_file != nullptr) {
+        std::fprintf(m_file, "   %s\n", text.c_str());
+        std::fflush(m_file);
     }
-    FLast.back() += text;
+    m_last.back() += text;
 }
 
-std::string TWalkLog::Dump() const {
-    std::string text = "---- random walk: seed " + std::to_string(FSeed) + ", " +
-                       std::to_string(FCount) +
-                       " actions; replay with LUMORA_WALK_SEED=" + std::to_string(FSeed) +
-                       " LUMORA_WALK_STEPS=" + std::to_string(FCount) + "; the last " +
-                       std::to_string(FLast.size()) + ":\n";
-    for (const std::string& line : FLast)
+std::string WalkLog::Dump() const {
+    std::string text = "---- random walk: seed " + std::to_string(m_seed) + ", " +
+                       std::to_string(m_count) +
+                       " actions; replay with LUMORA_WALK_SEED=" + std::to_string(m_seed) +
+                       " LUMORA_WALK_STEPS=" + std::to_string(m_count) + "; the last " +
+                       std::to_string(m_last.size()) + ":\n";
+    for (const std::string& line : m_last)
         text += line + '\n';
     text += "---- end of the walk's log\n";
     return text;
 }
 
-void TWalkLog::PrintOnDeath() {
+void WalkLog::PrintOnDeath() {
     DyingLog = this;
     for (const int signal : DeadlySignals) {
         struct sigaction action = {};

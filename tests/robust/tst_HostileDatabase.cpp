@@ -10,13 +10,14 @@ using namespace lumora;
 
 namespace {
 
-const TSearchScope AllScopes[] = {ssAll, ssName, ssHerb, ssEffect, ssSource, ssFavorite};
+const SearchScope AllScopes[] = {SearchScope::All,    SearchScope::Name,   SearchScope::Herb,
+                                 SearchScope::Effect, SearchScope::Source, SearchScope::Favorite};
 
 // Every operation the window uses, on every scope, with every row read back; what a
 // failure says is returned so that a test can judge it.
 QString ExerciseAll(TdmData& data) {
     try {
-        for (TSearchScope scope : AllScopes) {
+        for (SearchScope scope : AllScopes) {
             for (const QString& keyword : {QString(), QStringLiteral("汤"), QStringLiteral("%")}) {
                 TQuery& hits = data.QuerySearch();
                 data.Search(scope, keyword, 200, hits);
@@ -45,7 +46,7 @@ QString ExerciseAll(TdmData& data) {
     return QString();
 }
 
-QStringList SearchNames(TdmData& data, TSearchScope scope, const QString& keyword) {
+QStringList SearchNames(TdmData& data, SearchScope scope, const QString& keyword) {
     QStringList names;
     TQuery& hits = data.QuerySearch();
     data.Search(scope, keyword, 200, hits);
@@ -59,23 +60,23 @@ QStringList SearchNames(TdmData& data, TSearchScope scope, const QString& keywor
 class TestHostileDatabase : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::HostileDir> FDir;
-    std::unique_ptr<TdmData> FData;
+    std::unique_ptr<test::HostileDir> m_dir;
+    std::unique_ptr<TdmData> m_data;
 
     void Make(const test::HostileMaker& make) {
-        FDir = std::make_unique<test::HostileDir>();
-        QCOMPARE(make(*FDir), QString());
-        FData = std::make_unique<TdmData>(nullptr, FDir->Path());
+        m_dir = std::make_unique<test::HostileDir>();
+        QCOMPARE(make(*m_dir), QString());
+        m_data = std::make_unique<TdmData>(nullptr, m_dir->Path());
     }
     void Open(const QString& sql, const char* schema = test::SchemaSql) {
         Make(test::FromSql(schema, sql));
-        FData->Connect();
+        m_data->Connect();
     }
 
 private slots:
     void cleanup() {
-        FData.reset();
-        FDir.reset();
+        m_data.reset();
+        m_dir.reset();
     }
 
     // Values of the wrong type, NULLs and text that is not UTF-8 read as text or 0.
@@ -104,10 +105,10 @@ private slots:
         QFETCH(int, herbCount);
         QFETCH(QString, firstDose);
         Open(rows, test::UntypedSchema);
-        QCOMPARE(ExerciseAll(*FData), QString());
+        QCOMPARE(ExerciseAll(*m_data), QString());
 
-        TQuery& hits = FData->QuerySearch();
-        FData->Search(ssAll, QString(), 200, hits);
+        TQuery& hits = m_data->QuerySearch();
+        m_data->Search(SearchScope::All, QString(), 200, hits);
         bool seen = false;
         for (hits.First(); !hits.Eof(); hits.Next()) {
             if (hits.FieldAsInteger(QStringLiteral("id")) != 1)
@@ -117,18 +118,18 @@ private slots:
             QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), herbCount);
         }
         QVERIFY(seen);
-        FData->GetDetails(1, FData->QueryDetail());
-        QCOMPARE(FData->QueryDetail().RecordCount(), 1);
-        QCOMPARE(FData->QueryDetail().FieldAsString(QStringLiteral("dose")), firstDose);
+        m_data->GetDetails(1, m_data->QueryDetail());
+        QCOMPARE(m_data->QueryDetail().RecordCount(), 1);
+        QCOMPARE(m_data->QueryDetail().FieldAsString(QStringLiteral("dose")), firstDose);
     }
 
     // An id the 32-bit formula id cannot hold must not pass for another formula's id: 2^32 + 1
     // cut to 32 bits is 1, which would show and favour formula 1 in its place.
     void idsAboveThirtyTwoBitsAreNotAliased() {
         Open(test::BigIdRows());
-        QCOMPARE(ExerciseAll(*FData), QString());
-        TQuery& hits = FData->QuerySearch();
-        FData->Search(ssAll, QString(), 200, hits);
+        QCOMPARE(ExerciseAll(*m_data), QString());
+        TQuery& hits = m_data->QuerySearch();
+        m_data->Search(SearchScope::All, QString(), 200, hits);
         QCOMPARE(hits.RecordCount(), 4);
         for (hits.First(); !hits.Eof(); hits.Next()) {
             const QString name = hits.FieldAsString(QStringLiteral("name"));
@@ -136,7 +137,7 @@ private slots:
             QVERIFY2(name == QStringLiteral("桂枝汤") ? id == 1 : id != 1, qPrintable(name));
         }
         QCOMPARE(hits.FieldAsString(QStringLiteral("id")), QString()); // past the end
-        FData->Search(ssName, QStringLiteral("大id"), 200, hits);
+        m_data->Search(SearchScope::Name, QStringLiteral("大id"), 200, hits);
         QCOMPARE(hits.FieldAsString(QStringLiteral("id")), QStringLiteral("4294967297"));
         QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), 1);
     }
@@ -144,18 +145,18 @@ private slots:
     void hugeCompositionAndManyHerbRows() {
         const QString composition = test::HugeComposition();
         Open(test::HugeFormulaRows(composition));
-        FData->GetRecipe(1, FData->QueryRecipe());
-        QCOMPARE(FData->QueryRecipe().FieldAsString(QStringLiteral("ingredients")), composition);
+        m_data->GetRecipe(1, m_data->QueryRecipe());
+        QCOMPARE(m_data->QueryRecipe().FieldAsString(QStringLiteral("ingredients")), composition);
 
-        TQuery& details = FData->QueryDetail();
-        FData->GetDetails(1, details);
+        TQuery& details = m_data->QueryDetail();
+        m_data->GetDetails(1, details);
         QCOMPARE(details.RecordCount(), 10000);
         int expected = 1;
         for (details.First(); !details.Eof(); details.Next(), ++expected)
             QCOMPARE(details.FieldAsInteger(QStringLiteral("id")), expected);
 
-        TQuery& hits = FData->QuerySearch();
-        FData->Search(ssHerb, QStringLiteral("END"), 200, hits);
+        TQuery& hits = m_data->QuerySearch();
+        m_data->Search(SearchScope::Herb, QStringLiteral("END"), 200, hits);
         QCOMPARE(hits.RecordCount(), 1);
         QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), 10000);
     }
@@ -178,38 +179,39 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, keyword);
         Open(test::NamedFormulaRows(name));
-        QCOMPARE(SearchNames(*FData, ssName, keyword), QStringList{name});
-        FData->GetRecipe(1, FData->QueryRecipe());
-        QCOMPARE(FData->QueryRecipe().FieldAsString(QStringLiteral("name")), name);
-        QCOMPARE(ExerciseAll(*FData), QString());
+        QCOMPARE(SearchNames(*m_data, SearchScope::Name, keyword), QStringList{name});
+        m_data->GetRecipe(1, m_data->QueryRecipe());
+        QCOMPARE(m_data->QueryRecipe().FieldAsString(QStringLiteral("name")), name);
+        QCOMPARE(ExerciseAll(*m_data), QString());
     }
 
     // A keyword holding half a surrogate pair cannot be valid UTF-8; it must neither fail
     // nor match everything.
     void loneSurrogatesInKeywordAndData() {
         Open(QString::fromUtf8(test::LoneSurrogateRows));
-        for (TSearchScope scope : AllScopes) {
+        for (SearchScope scope : AllScopes) {
             const QString lone = QString(QChar(0xD800)) + QStringLiteral("汤");
             QStringList names;
-            QVERIFY_THROWS_NO_EXCEPTION(names = SearchNames(*FData, scope, lone));
+            QVERIFY_THROWS_NO_EXCEPTION(names = SearchNames(*m_data, scope, lone));
             QVERIFY(!names.contains(QStringLiteral("麻黄汤")));
-            QVERIFY_THROWS_NO_EXCEPTION(FData->AddHistory(lone, scope, 0));
+            QVERIFY_THROWS_NO_EXCEPTION(m_data->AddHistory(lone, scope, 0));
         }
-        FData->GetHistory(6, FData->QueryHistory());
-        QCOMPARE(FData->QueryHistory().RecordCount(), 6);
-        QCOMPARE(ExerciseAll(*FData), QString());
+        m_data->GetHistory(6, m_data->QueryHistory());
+        QCOMPARE(m_data->QueryHistory().RecordCount(), 6);
+        QCOMPARE(ExerciseAll(*m_data), QString());
     }
 
     // A view in place of the formula table reads like the table.
     void recipeAsAView() {
         Open(QString(), test::RecipeViewSchema);
-        QCOMPARE(ExerciseAll(*FData), QString());
-        QCOMPARE(SearchNames(*FData, ssName, QStringLiteral("gzt")),
+        QCOMPARE(ExerciseAll(*m_data), QString());
+        QCOMPARE(SearchNames(*m_data, SearchScope::Name, QStringLiteral("gzt")),
                  QStringList{QStringLiteral("桂枝汤")});
-        QCOMPARE(FData->RandomRecipeId(), 1);
-        FData->ToggleFavorite(1);
-        QVERIFY(FData->IsFavorite(1));
-        QCOMPARE(SearchNames(*FData, ssFavorite, QString()), QStringList{QStringLiteral("桂枝汤")});
+        QCOMPARE(m_data->RandomRecipeId(), 1);
+        m_data->ToggleFavorite(1);
+        QVERIFY(m_data->IsFavorite(1));
+        QCOMPARE(SearchNames(*m_data, SearchScope::Favorite, QString()),
+                 QStringList{QStringLiteral("桂枝汤")});
     }
 
     // A favourite that refers to a view breaks the foreign key: the write fails with the
@@ -217,12 +219,12 @@ private slots:
     void foreignKeyToAViewFailsClearly() {
         Open(QString(), test::RecipeViewForeignKeySchema);
         try {
-            FData->ToggleFavorite(1);
-            QVERIFY(FData->IsFavorite(1)); // an engine that lets it pass must have stored it
+            m_data->ToggleFavorite(1);
+            QVERIFY(m_data->IsFavorite(1)); // an engine that lets it pass must have stored it
         } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains(QStringLiteral("foreign key")),
                      qPrintable(error.Message()));
-            QVERIFY(!FData->IsFavorite(1));
+            QVERIFY(!m_data->IsFavorite(1));
         }
     }
 
@@ -239,12 +241,12 @@ private slots:
         QFETCH(double, keep);
         Make(test::Truncated(keep));
         try {
-            FData->Connect();
+            m_data->Connect();
         } catch (const Failure& failure) {
             QVERIFY(!failure.Message().isEmpty());
             return;
         }
-        const QString message = ExerciseAll(*FData);
+        const QString message = ExerciseAll(*m_data);
         if (!message.isEmpty())
             QVERIFY2(message.contains(QStringLiteral("malformed")) ||
                          message.contains(QStringLiteral("disk image")) ||
@@ -255,13 +257,14 @@ private slots:
     // Rows still in the write-ahead log are seen, and the program's own writes go there too.
     void walDatabaseWithSideFiles() {
         Make(test::WalWithSideFiles());
-        sqlite3* writer = FDir->Writer;
-        FData->Connect();
-        QCOMPARE(SearchNames(*FData, ssAll, QString()), QStringList{QStringLiteral("桂枝汤")});
-        QCOMPARE(FData->GetMeta(QStringLiteral("recipe_count")), QStringLiteral("1"));
-        FData->ToggleFavorite(1);
-        QCOMPARE(ExerciseAll(*FData), QString());
-        FData.reset();
+        sqlite3* writer = m_dir->Writer;
+        m_data->Connect();
+        QCOMPARE(SearchNames(*m_data, SearchScope::All, QString()),
+                 QStringList{QStringLiteral("桂枝汤")});
+        QCOMPARE(m_data->GetMeta(QStringLiteral("recipe_count")), QStringLiteral("1"));
+        m_data->ToggleFavorite(1);
+        QCOMPARE(ExerciseAll(*m_data), QString());
+        m_data.reset();
 
         sqlite3_stmt* statement = nullptr;
         QCOMPARE(
@@ -301,7 +304,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, read);
         Open(QStringLiteral("insert into meta values('recipe_count', %1);").arg(stored));
-        QCOMPARE(FData->GetMeta(QStringLiteral("recipe_count")), read);
+        QCOMPARE(m_data->GetMeta(QStringLiteral("recipe_count")), read);
     }
 };
 

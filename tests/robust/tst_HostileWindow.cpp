@@ -1,12 +1,12 @@
 #include "HostileFiles.h"
 #include "app/LumoraApplication.h"
-#include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/WindowFactory.h"
 #include "data/uData.h"
 #include "ui/main/CsvExport.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/platform/RecordingSideEffects.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,24 +22,24 @@ namespace {
 // How many hits of each search are clicked through, one after the other.
 constexpr int kWalkedHits = 25;
 
-QString Meta(const QString& AValue) {
-    return QStringLiteral("insert into meta values('recipe_count', %1);").arg(AValue);
+QString Meta(const QString& value) {
+    return QStringLiteral("insert into meta values('recipe_count', %1);").arg(value);
 }
 
 // A few formulas with herb rows and statistics of their own, for the statistics rows.
-QString PlainRows(const QString& AMeta) {
+QString PlainRows(const QString& meta) {
     return NamedFormulaRows(QStringLiteral("桂枝汤")) +
            QStringLiteral("insert into recipe_detail(recipe_id, herb, dose) values(1, '桂枝',"
                           " '9g');") +
-           AMeta;
+           meta;
 }
 
 // The program as it starts: a connected data-access object and the main window, built by
 // the start-up code and shown for one turn of the message loop.
 class Session {
 public:
-    explicit Session(const HostileMaker& AMake) {
-        SetupError = AMake(Dir);
+    explicit Session(const HostileMaker& make) {
+        SetupError = make(Dir);
         if (!SetupError.isEmpty())
             return;
         Data = std::make_unique<TdmData>(nullptr, Dir.Path());
@@ -49,7 +49,7 @@ public:
             QTimer::singleShot(0, window.get(), &QWidget::close);
             return window;
         });
-        Form = qobject_cast<TfrmMain*>(Window.get());
+        Form = qobject_cast<MainWindow*>(Window.get());
     }
     ~Session() {
         // The window goes first: it reads dmData while it closes down.
@@ -62,40 +62,40 @@ public:
     RecordingSideEffects Effects;
     std::unique_ptr<TdmData> Data;
     std::unique_ptr<QWidget> Window;
-    TfrmMain* Form = nullptr;
+    MainWindow* Form = nullptr;
 };
 
-void Click(QWidget* AControl) {
-    QTest::mouseClick(AControl, Qt::LeftButton, {}, AControl->rect().center());
+void Click(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
-// The error boxes shown since AFrom that do not say what the user should know: each must
+// The error boxes shown since from that do not say what the user should know: each must
 // carry one of the program's prefixes (or the application's caption for failures nobody
-// caught) and a message from the database engine that matches AAllowed.
-QStringList UnclearErrors(const RecordingSideEffects& AEffects, qsizetype AFrom,
-                          const QRegularExpression& AAllowed) {
+// caught) and a message from the database engine that matches allowed.
+QStringList UnclearErrors(const RecordingSideEffects& effects, qsizetype from,
+                          const QRegularExpression& allowed) {
     static const QRegularExpression prefix(
         QStringLiteral("^(查询失败：|收藏失败：|随机查询失败：)?(.+)$"),
         QRegularExpression::DotMatchesEverythingOption);
     QStringList unclear;
-    for (qsizetype i = AFrom; i < AEffects.Boxes.size(); ++i) {
-        const RecordingSideEffects::Box& box = AEffects.Boxes[i];
+    for (qsizetype i = from; i < effects.Boxes.size(); ++i) {
+        const RecordingSideEffects::Box& box = effects.Boxes[i];
         if (box.Kind != RecordingSideEffects::Box::Error)
             continue;
         const QRegularExpressionMatch match = prefix.match(box.Text);
         const bool captioned =
             box.Caption ==
             (match.capturedLength(1) > 0 ? QStringLiteral("Error") : QStringLiteral("杏林拾珍"));
-        if (!captioned || AAllowed.pattern().isEmpty() ||
-            !AAllowed.match(match.captured(2)).hasMatch())
+        if (!captioned || allowed.pattern().isEmpty() ||
+            !allowed.match(match.captured(2)).hasMatch())
             unclear << box.Caption + QStringLiteral(": ") + box.Text;
     }
     return unclear;
 }
 
 // The first herb row as "herb|dose|remark", the way the cases below write it.
-QString FirstHerbRow(const TfrmMain& AForm) {
-    const QVariant row = AForm.HerbList->model()->index(0, 0).data(HerbRowModel::ValueRole);
+QString FirstHerbRow(const MainWindow& form) {
+    const QVariant row = form.HerbList->model()->index(0, 0).data(HerbRowModel::ValueRole);
     if (!row.isValid())
         return QString();
     const HerbRow herb = row.value<HerbRow>();
@@ -103,62 +103,62 @@ QString FirstHerbRow(const TfrmMain& AForm) {
 }
 
 // Whether the detail pane shows the hit that is selected in the result list.
-void CheckDetailFollowsSelection(const TfrmMain& AForm) {
-    const int index = AForm.ResultList->ItemIndex();
-    if (index < 0 || index >= int(AForm.Results().size()))
+void CheckDetailFollowsSelection(const MainWindow& form) {
+    const int index = form.ResultList->ItemIndex();
+    if (index < 0 || index >= int(form.Results().size()))
         return;
-    const SearchHit& hit = AForm.Results()[std::size_t(index)];
-    QCOMPARE(AForm.CurrentId(), hit.Id);
+    const SearchHit& hit = form.Results()[std::size_t(index)];
+    QCOMPARE(form.CurrentId(), hit.Id);
     if (hit.Id <= 0) {
-        QCOMPARE(AForm.DetailNameLabel->text(), QStringLiteral("请选择左侧方剂"));
-        QCOMPARE(AForm.HerbList->Count(), 0);
-        QVERIFY(!AForm.CopyButton->isEnabled());
-        QVERIFY(!AForm.FavoriteButton->isEnabled());
+        QCOMPARE(form.DetailNameLabel->text(), QStringLiteral("请选择左侧方剂"));
+        QCOMPARE(form.HerbList->Count(), 0);
+        QVERIFY(!form.CopyButton->isEnabled());
+        QVERIFY(!form.FavoriteButton->isEnabled());
         return;
     }
     // The pane and the list item were read by different statements; they must agree.
-    QCOMPARE(AForm.DetailNameLabel->text(), hit.Name);
-    QCOMPARE(AForm.SourceMemo->toPlainText(), QString(hit.Source).remove(u'\r'));
-    QCOMPARE(AForm.EffectMemo->toPlainText(), QString(hit.Effect).remove(u'\r'));
-    QCOMPARE(AForm.HerbList->Count(), hit.HerbCount);
-    QCOMPARE(AForm.HerbTitleLabel->text(), QStringLiteral("用药明细（%1 味）").arg(hit.HerbCount));
-    QVERIFY(AForm.CopyButton->isEnabled());
-    QVERIFY(AForm.FavoriteButton->isEnabled());
+    QCOMPARE(form.DetailNameLabel->text(), hit.Name);
+    QCOMPARE(form.SourceMemo->toPlainText(), QString(hit.Source).remove(u'\r'));
+    QCOMPARE(form.EffectMemo->toPlainText(), QString(hit.Effect).remove(u'\r'));
+    QCOMPARE(form.HerbList->Count(), hit.HerbCount);
+    QCOMPARE(form.HerbTitleLabel->text(), QStringLiteral("用药明细（%1 味）").arg(hit.HerbCount));
+    QVERIFY(form.CopyButton->isEnabled());
+    QVERIFY(form.FavoriteButton->isEnabled());
 }
 
 // Clicks the hits one after the other, then goes back up one with the arrow key, drawing
 // the window on the way.
-void WalkResults(TfrmMain& AForm, const RecordingSideEffects& AEffects) {
-    TListBox& list = *AForm.ResultList;
+void WalkResults(MainWindow& form, const RecordingSideEffects& effects) {
+    ListBox& list = *form.ResultList;
     const int count = qMin(list.Count(), kWalkedHits);
     for (int i = 0; i < count; ++i) {
-        const qsizetype before = AEffects.Boxes.size();
+        const qsizetype before = effects.Boxes.size();
         list.scrollTo(list.model()->index(i, 0));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.ItemRect(i).center());
         QCOMPARE(list.ItemIndex(), i);
-        if (AEffects.Boxes.size() == before)
-            CheckDetailFollowsSelection(AForm);
+        if (effects.Boxes.size() == before)
+            CheckDetailFollowsSelection(form);
     }
     if (count > 1) {
-        const qsizetype before = AEffects.Boxes.size();
+        const qsizetype before = effects.Boxes.size();
         QTest::keyClick(&list, Qt::Key_Up);
         QCOMPARE(list.ItemIndex(), count - 2);
-        if (AEffects.Boxes.size() == before)
-            CheckDetailFollowsSelection(AForm);
+        if (effects.Boxes.size() == before)
+            CheckDetailFollowsSelection(form);
     }
-    (void)AForm.grab();
+    (void)form.grab();
 }
 
 // Every path of the window a user can take on this database: each scope with and without
 // the keyword, every hit clicked, favourite on and off, copy, export, a random pick and a
 // reset. Checks along the way that what is shown belongs together.
-void DriveEverything(Session& ASession, const QString& AKeyword, const QString& AExportPath) {
-    TfrmMain& form = *ASession.Form;
-    RecordingSideEffects& effects = ASession.Effects;
-    for (TTcmDrawButton* scope : form.NavButtons()) {
+void DriveEverything(Session& session, const QString& keyword, const QString& exportPath) {
+    MainWindow& form = *session.Form;
+    RecordingSideEffects& effects = session.Effects;
+    for (FlatButton* scope : form.NavButtons()) {
         Click(scope);
         QVERIFY(scope->Selected());
-        for (const QString& keyword : {QString(), AKeyword}) {
+        for (const QString& keyword : {QString(), keyword}) {
             form.SearchEdit->setFocus();
             QVERIFY(QTest::qWaitFor([&] { return form.SearchEdit->hasFocus(); }));
             form.SearchEdit->setText(keyword);
@@ -217,7 +217,7 @@ void DriveEverything(Session& ASession, const QString& AKeyword, const QString& 
     }
 
     // Export: one line per hit after the header, or a message that there is nothing.
-    effects.SaveAnswer = AExportPath;
+    effects.SaveAnswer = exportPath;
     const qsizetype boxes = effects.Boxes.size();
     Click(form.ExportButton);
     QVERIFY(effects.Boxes.size() > boxes);
@@ -227,7 +227,7 @@ void DriveEverything(Session& ASession, const QString& AKeyword, const QString& 
             QCOMPARE(outcome.Text, QStringLiteral("当前没有可导出的结果。"));
         } else {
             QCOMPARE(outcome.Text, QStringLiteral("已导出 %1 条记录。").arg(form.Results().size()));
-            QFile file(AExportPath);
+            QFile file(exportPath);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
             QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
@@ -250,7 +250,7 @@ void DriveEverything(Session& ASession, const QString& AKeyword, const QString& 
             }
         }
     } else {
-        QVERIFY(!QFile::exists(AExportPath)); // a failed export leaves no file behind
+        QVERIFY(!QFile::exists(exportPath)); // a failed export leaves no file behind
     }
 
     // A random pick shows a formula of the database or an empty pane, and says which.
@@ -269,7 +269,7 @@ void DriveEverything(Session& ASession, const QString& AKeyword, const QString& 
 class TestHostileWindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FExportDir;
+    QTemporaryDir m_exportDir;
 
 private slots:
     // Databases the window reads as they are: what it shows at start-up, and a session of
@@ -378,7 +378,7 @@ private slots:
         Session session(make);
         QCOMPARE(session.SetupError, QString());
         QVERIFY2(session.Form, qPrintable(session.Effects.Boxes.value(0).Text));
-        TfrmMain& form = *session.Form;
+        MainWindow& form = *session.Form;
         QCOMPARE(form.ResultList->Items(), results);
         QCOMPARE(form.DetailNameLabel->text(), detail);
         QCOMPARE(form.HerbTitleLabel->text(), herbs);
@@ -388,7 +388,7 @@ private slots:
 
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QString exportPath = FExportDir.filePath(
+        const QString exportPath = m_exportDir.filePath(
             QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".csv"));
         DriveEverything(session, keyword, exportPath);
         const QStringList unclear = UnclearErrors(session.Effects, 0, QRegularExpression(failures));
@@ -406,7 +406,7 @@ private slots:
         Session session(FromSql(SchemaSql, HugeFormulaRows(composition)));
         QCOMPARE(session.SetupError, QString());
         QVERIFY(session.Form);
-        TfrmMain& form = *session.Form;
+        MainWindow& form = *session.Form;
         QCOMPARE(form.DetailNameLabel->text(), QStringLiteral("大方"));
         QVERIFY(form.IngredientsMemo->toPlainText() == composition);
         QCOMPARE(form.HerbList->Count(), 10000);
@@ -418,7 +418,7 @@ private slots:
         Click(form.CopyButton);
         QCOMPARE(session.Effects.ClipboardWrites.size(), 1);
         QVERIFY(session.Effects.ClipboardWrites[0].contains(composition));
-        session.Effects.SaveAnswer = FExportDir.filePath(QStringLiteral("huge.csv"));
+        session.Effects.SaveAnswer = m_exportDir.filePath(QStringLiteral("huge.csv"));
         Click(form.ExportButton);
         QCOMPARE(session.Effects.Boxes.size(), 1);
         QCOMPARE(session.Effects.Boxes[0].Text, QStringLiteral("已导出 1 条记录。"));
@@ -449,19 +449,19 @@ private slots:
             QVERIFY2(engine.match(text).hasMatch(), qPrintable(text));
             return;
         }
-        TfrmMain& form = *session.Form;
+        MainWindow& form = *session.Form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         DriveEverything(session, QStringLiteral("方1"),
-                        FExportDir.filePath(QString::fromLatin1(QTest::currentDataTag()) +
-                                            QStringLiteral(".csv")));
+                        m_exportDir.filePath(QString::fromLatin1(QTest::currentDataTag()) +
+                                             QStringLiteral(".csv")));
         const QStringList unclear = UnclearErrors(session.Effects, 0, engine);
         QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join(u'\n')));
     }
 };
 
 int main(int argc, char** argv) {
-    TLumoraApplication app(argc, argv);
+    LumoraApplication app(argc, argv);
     TestHostileWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -74,8 +74,8 @@ void SignalReady() {
 class TestNoPartialFiles : public QObject {
     Q_OBJECT
 
-    quint32 FSeed = 0;
-    QRandomGenerator FRandom;
+    quint32 m_seed = 0;
+    QRandomGenerator m_random;
 
     // Starts the writer, lets it run a random while, then kills it with SIGKILL.
     void RunAndKill(const char* mode, const QString& target) {
@@ -83,7 +83,7 @@ class TestNoPartialFiles : public QObject {
         writer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), target});
         QVERIFY(writer.waitForStarted(30000));
         QVERIFY(writer.waitForReadyRead(60000));
-        QThread::usleep(FRandom.bounded(40000));
+        QThread::usleep(m_random.bounded(40000));
         writer.kill();
         QVERIFY(writer.waitForFinished(30000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
@@ -91,11 +91,11 @@ class TestNoPartialFiles : public QObject {
 
 private slots:
     void initTestCase() {
-        FSeed = qEnvironmentVariableIsSet("LUMORA_SEED")
-                    ? quint32(qEnvironmentVariableIntValue("LUMORA_SEED"))
-                    : QRandomGenerator::system()->generate();
-        FRandom.seed(FSeed);
-        qInfo("seed %u (set LUMORA_SEED to repeat)", FSeed);
+        m_seed = qEnvironmentVariableIsSet("LUMORA_SEED")
+                     ? quint32(qEnvironmentVariableIntValue("LUMORA_SEED"))
+                     : QRandomGenerator::system()->generate();
+        m_random.seed(m_seed);
+        qInfo("seed %u (set LUMORA_SEED to repeat)", m_seed);
     }
 
     void failureLogIsNeverTorn() {
@@ -120,7 +120,8 @@ private slots:
             const LogContent content = DecodeLog(file.readAll());
             QVERIFY2(content.Decoded, qPrintable(QStringLiteral("round %1").arg(round)));
             QVERIFY(content.EndsWithBreak);
-            QVERIFY2(content.Lines.size() >= lines, qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(content.Lines.size() >= lines,
+                     qPrintable(QStringLiteral("round %1").arg(round)));
             for (const QString& line : content.Lines)
                 QVERIFY2(line == LogLine(), qPrintable(QStringLiteral("round %1").arg(round)));
             lines = content.Lines.size();
@@ -140,8 +141,8 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
             const bool whole = bytes == SmallExport() || bytes == LargeExport();
-            QVERIFY2(whole, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(
-                                bytes.size())));
+            QVERIFY2(whole,
+                     qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(bytes.size())));
             large += bytes == LargeExport();
         }
         qInfo("%d of 30 kills left the new file", large);

@@ -11,11 +11,11 @@
 #include "data/uData.h"
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonateLink.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/main/frmMain.h"
 #include "ui/platform/RecordingSideEffects.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -156,21 +156,21 @@ const QStringList& OddCommits() {
 }
 
 // One run of the walk over the window; Problem() holds the first broken invariant.
-class TWalker {
+class Walker {
 public:
-    TWalker(TfrmMain& form, RecordingSideEffects& effects, test::TWalkLog& log,
-            const QString& exportDir, QStringList words, QStringList initials)
-        : FForm(form), FEffects(effects), FLog(log), FRng(SeededGenerator(log.Seed())),
-          FExportDir(exportDir), FWords(std::move(words)), FInitials(std::move(initials)) {}
+    Walker(MainWindow& form, RecordingSideEffects& effects, test::WalkLog& log,
+           const QString& exportDir, QStringList words, QStringList initials)
+        : m_form(form), m_effects(effects), m_log(log), m_rng(SeededGenerator(log.Seed())),
+          m_exportDir(exportDir), m_words(std::move(words)), m_initials(std::move(initials)) {}
 
     // Runs one random action and checks the window afterwards; false once a check failed.
     bool Step();
-    const QString& Problem() const { return FProblem; }
+    const QString& Problem() const { return m_problem; }
 
 private:
     struct Action {
         int Weight;
-        void (TWalker::*Run)();
+        void (Walker::*Run)();
     };
     // What an action lets the window show or do; everything else is a fault.
     struct Expectation {
@@ -179,7 +179,7 @@ private:
         int ClipboardWrites = 0;
     };
 
-    int Pick(int bound) { return int(FRng.bounded(bound)); }
+    int Pick(int bound) { return int(m_rng.bounded(bound)); }
     bool Chance(int percent) { return Pick(100) < percent; }
     QString RandomWord();
     QString RandomText();
@@ -194,8 +194,8 @@ private:
     void FirePendingSearch();
     void Settle();
     void Fail(const QString& problem) {
-        if (FProblem.isEmpty())
-            FProblem = problem;
+        if (m_problem.isEmpty())
+            m_problem = problem;
     }
     void Check();
     void CheckDetail();
@@ -227,35 +227,35 @@ private:
     void WebLink();
     void Paint();
 
-    TfrmMain& FForm;
-    RecordingSideEffects& FEffects;
-    test::TWalkLog& FLog;
-    QRandomGenerator FRng;
-    QString FExportDir;
-    QStringList FWords;
-    QStringList FInitials;
-    QString FProblem;
-    Expectation FExpect;
-    QString FExportPath; // the file a successful export must have written
-    int FExports = 0;
-    bool FDonateShown = false;
-    bool FZoomShown = false;
+    MainWindow& m_form;
+    RecordingSideEffects& m_effects;
+    test::WalkLog& m_log;
+    QRandomGenerator m_rng;
+    QString m_exportDir;
+    QStringList m_words;
+    QStringList m_initials;
+    QString m_problem;
+    Expectation m_expect;
+    QString m_exportPath; // the file a successful export must have written
+    int m_exports = 0;
+    bool m_donateShown = false;
+    bool m_zoomShown = false;
 };
 
-QString TWalker::RandomWord() {
-    if (FWords.isEmpty())
+QString Walker::RandomWord() {
+    if (m_words.isEmpty())
         return QStringLiteral("桂枝");
-    const QString& word = FWords[Pick(int(FWords.size()))];
+    const QString& word = m_words[Pick(int(m_words.size()))];
     const int start = Pick(int(word.size()));
     return word.mid(start, 1 + Pick(qMin(4, int(word.size()) - start)));
 }
 
-QString TWalker::RandomText() {
+QString Walker::RandomText() {
     const int kind = Pick(100);
     if (kind < 40)
         return RandomWord();
-    if (kind < 60 && !FInitials.isEmpty()) {
-        const QString& initials = FInitials[Pick(int(FInitials.size()))];
+    if (kind < 60 && !m_initials.isEmpty()) {
+        const QString& initials = m_initials[Pick(int(m_initials.size()))];
         const QString prefix = initials.left(1 + Pick(int(initials.size())));
         return Chance(30) ? prefix.toLower() : prefix;
     }
@@ -270,29 +270,29 @@ QString TWalker::RandomText() {
     return kind < 90 ? odd : RandomWord() + odd;
 }
 
-QWidget* TWalker::Focused() {
+QWidget* Walker::Focused() {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || focus->window() != &FForm) {
+    if (focus == nullptr || focus->window() != &m_form) {
         // The user clicks back into the window before typing on.
-        FForm.activateWindow();
-        FForm.SearchEdit->setFocus(Qt::MouseFocusReason);
+        m_form.activateWindow();
+        m_form.SearchEdit->setFocus(Qt::MouseFocusReason);
         focus = QApplication::focusWidget();
     }
-    return focus != nullptr ? focus : &FForm;
+    return focus != nullptr ? focus : &m_form;
 }
 
-QWidget* TWalker::UnhurriedForLists(QWidget* target) {
+QWidget* Walker::UnhurriedForLists(QWidget* target) {
     if (qobject_cast<QAbstractItemView*>(target) != nullptr)
         QTest::qSleep(2);
     return target;
 }
 
-void TWalker::Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+void Walker::Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, UnhurriedForLists(Focused()), key, text, modifiers);
 }
 
 // One key press per character; a surrogate pair travels as one key, as a keyboard sends it.
-void TWalker::TypeKeys(const QString& text) {
+void Walker::TypeKeys(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         QString unit(text[i]);
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -307,29 +307,29 @@ void TWalker::TypeKeys(const QString& text) {
     }
 }
 
-void TWalker::Click(QWidget* widget, const QString& name, Qt::KeyboardModifiers modifiers,
-                    QPoint pos) {
+void Walker::Click(QWidget* widget, const QString& name, Qt::KeyboardModifiers modifiers,
+                   QPoint pos) {
     if (!widget->isVisible() || !widget->isEnabled()) {
         // A click on a disabled or hidden control reaches nothing.
-        FLog.Note(name + QStringLiteral(" cannot be clicked"));
+        m_log.Note(name + QStringLiteral(" cannot be clicked"));
         return;
     }
     QTest::mouseClick(widget, Qt::LeftButton, modifiers, pos);
 }
 
 // The user pauses: a pending debounced search runs now, as its timer would have fired.
-void TWalker::FirePendingSearch() {
-    if (FForm.SearchTimer->isActive()) {
-        QMetaObject::invokeMethod(FForm.SearchTimer, "timeout", Qt::DirectConnection);
-        FLog.Note(QStringLiteral("debounced search ran"));
+void Walker::FirePendingSearch() {
+    if (m_form.SearchTimer->isActive()) {
+        QMetaObject::invokeMethod(m_form.SearchTimer, "timeout", Qt::DirectConnection);
+        m_log.Note(QStringLiteral("debounced search ran"));
     }
 }
 
 // Lets the window process what the action posted (painting, deferred deletes). While a
 // debounced search is pending, timers are left out: whether 320 ms passed during a slow
 // action must not decide what the walk does next, or a seed would not replay exactly.
-void TWalker::Settle() {
-    if (FForm.SearchTimer->isActive())
+void Walker::Settle() {
+    if (m_form.SearchTimer->isActive())
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     else
         QCoreApplication::processEvents();
@@ -338,18 +338,18 @@ void TWalker::Settle() {
 
 // ---- Actions ----
 
-void TWalker::TypeText() {
+void Walker::TypeText() {
     const QString text = RandomText();
-    FLog.Add(QStringLiteral("type ") + Shown(text));
+    m_log.Add(QStringLiteral("type ") + Shown(text));
     TypeKeys(text);
-    FExpect.TimerActive = std::nullopt; // a key may land in a list instead of the box
+    m_expect.TimerActive = std::nullopt; // a key may land in a list instead of the box
 }
 
 // Chinese is typed through an input method: a few pinyin letters being composed, then
 // the chosen characters committed at once.
-void TWalker::TypeWithInputMethod() {
+void Walker::TypeWithInputMethod() {
     QString commit = Chance(85) ? RandomWord() : OddCommits()[Pick(int(OddCommits().size()))];
-    FLog.Add(QStringLiteral("input method commits ") + Shown(commit));
+    m_log.Add(QStringLiteral("input method commits ") + Shown(commit));
     QWidget* target = UnhurriedForLists(Focused());
     QString preedit;
     for (int i = 0, n = Pick(4); i < n; ++i) {
@@ -362,102 +362,103 @@ void TWalker::TypeWithInputMethod() {
     QApplication::sendEvent(target, &committed);
 }
 
-void TWalker::Backspace() {
+void Walker::Backspace() {
     const int n = 1 + Pick(3);
-    FLog.Add(QStringLiteral("backspace x%1").arg(n));
+    m_log.Add(QStringLiteral("backspace x%1").arg(n));
     for (int i = 0; i < n; ++i)
         Key(Qt::Key_Backspace);
 }
 
-void TWalker::Enter() {
+void Walker::Enter() {
     static const Qt::KeyboardModifiers modifiers[] = {
         Qt::NoModifier,    Qt::NoModifier,      Qt::NoModifier, Qt::NoModifier,
         Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
     const Qt::Key key = Chance(80) ? Qt::Key_Return : Qt::Key_Enter;
     const Qt::KeyboardModifiers held = modifiers[Pick(7)];
     QWidget* target = Focused();
-    FLog.Add(QStringLiteral("Enter (modifiers %1) in %2").arg(int(held)).arg(target->objectName()));
-    const bool inBox = target == FForm.SearchEdit;
+    m_log.Add(
+        QStringLiteral("Enter (modifiers %1) in %2").arg(int(held)).arg(target->objectName()));
+    const bool inBox = target == m_form.SearchEdit;
     Key(key, held | (key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier),
         QStringLiteral("\r"));
     if (inBox)
-        FExpect.TimerActive = false;
+        m_expect.TimerActive = false;
 }
 
-void TWalker::Escape() {
-    FLog.Add(QStringLiteral("Esc in ") + Focused()->objectName());
+void Walker::Escape() {
+    m_log.Add(QStringLiteral("Esc in ") + Focused()->objectName());
     Key(Qt::Key_Escape, Chance(80) ? Qt::NoModifier : Qt::ShiftModifier);
-    FExpect.TimerActive = true;
+    m_expect.TimerActive = true;
 }
 
-void TWalker::CtrlF() {
+void Walker::CtrlF() {
     if (Chance(40)) {
         // Start from somewhere else in the window, as a user reading a memo would.
-        QWidget* places[] = {FForm.EffectMemo, FForm.IngredientsMemo, FForm.ResultList,
-                             FForm.HerbList};
+        QWidget* places[] = {m_form.EffectMemo, m_form.IngredientsMemo, m_form.ResultList,
+                             m_form.HerbList};
         places[Pick(4)]->setFocus(Qt::MouseFocusReason);
     }
     const bool withShift = Chance(15);
-    FLog.Add(QStringLiteral("Ctrl%1+F in %2")
-                 .arg(withShift ? QStringLiteral("+Shift") : QString())
-                 .arg(Focused()->objectName()));
+    m_log.Add(QStringLiteral("Ctrl%1+F in %2")
+                  .arg(withShift ? QStringLiteral("+Shift") : QString())
+                  .arg(Focused()->objectName()));
     Key(Qt::Key_F, Qt::ControlModifier | (withShift ? Qt::ShiftModifier : Qt::NoModifier));
-    if (!withShift && QApplication::focusWidget() != FForm.SearchEdit)
+    if (!withShift && QApplication::focusWidget() != m_form.SearchEdit)
         Fail(QStringLiteral("Ctrl+F did not move the focus to the search box"));
 }
 
-void TWalker::Tab() {
-    FLog.Add(QStringLiteral("Tab from ") + Focused()->objectName());
+void Walker::Tab() {
+    m_log.Add(QStringLiteral("Tab from ") + Focused()->objectName());
     Key(Qt::Key_Tab, Chance(30) ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
-void TWalker::Pause() {
-    FLog.Add(QStringLiteral("pause"));
-    if (Chance(2) && FForm.SearchTimer->isActive()) {
+void Walker::Pause() {
+    m_log.Add(QStringLiteral("pause"));
+    if (Chance(2) && m_form.SearchTimer->isActive()) {
         // Now and then the real timer, through the event loop.
-        if (!QTest::qWaitFor([this] { return !FForm.SearchTimer->isActive(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !m_form.SearchTimer->isActive(); }, 5000))
             Fail(QStringLiteral("the debounce timer never fired"));
-        FLog.Note(QStringLiteral("waited for the timer"));
+        m_log.Note(QStringLiteral("waited for the timer"));
     } else {
         FirePendingSearch();
     }
-    FExpect.TimerActive = false;
+    m_expect.TimerActive = false;
 }
 
-void TWalker::Scope() {
+void Walker::Scope() {
     const int index = Pick(6);
-    FLog.Add(QStringLiteral("scope %1").arg(index));
-    Click(FForm.NavButtons()[std::size_t(index)], QStringLiteral("scope"));
+    m_log.Add(QStringLiteral("scope %1").arg(index));
+    Click(m_form.NavButtons()[std::size_t(index)], QStringLiteral("scope"));
 }
 
-void TWalker::History() {
-    std::vector<TTcmDrawButton*> visible;
-    for (TTcmDrawButton* button : FForm.HistoryButtons()) {
+void Walker::History() {
+    std::vector<FlatButton*> visible;
+    for (FlatButton* button : m_form.HistoryButtons()) {
         if (!button->isHidden())
             visible.push_back(button);
     }
     if (visible.empty()) {
-        FLog.Add(QStringLiteral("history: none to click"));
+        m_log.Add(QStringLiteral("history: none to click"));
         return;
     }
-    TTcmDrawButton* button = visible[std::size_t(Pick(int(visible.size())))];
-    FLog.Add(QStringLiteral("history ") + Shown(button->Caption()));
+    FlatButton* button = visible[std::size_t(Pick(int(visible.size())))];
+    m_log.Add(QStringLiteral("history ") + Shown(button->Caption()));
     Click(button, QStringLiteral("history"));
-    FExpect.TimerActive = false;
+    m_expect.TimerActive = false;
 }
 
-void TWalker::SearchButton() {
-    FLog.Add(QStringLiteral("search button"));
-    Click(FForm.SearchButton, QStringLiteral("search button"));
-    FExpect.TimerActive = false;
+void Walker::SearchButton() {
+    m_log.Add(QStringLiteral("search button"));
+    Click(m_form.SearchButton, QStringLiteral("search button"));
+    m_expect.TimerActive = false;
 }
 
-void TWalker::ResultClick() {
-    TListBox* list = FForm.ResultList;
+void Walker::ResultClick() {
+    ListBox* list = m_form.ResultList;
     const int count = list->Count();
     const Qt::KeyboardModifiers held = Chance(5) ? Qt::ControlModifier : Qt::NoModifier;
     if (count == 0) {
-        FLog.Add(QStringLiteral("click the empty result list"));
+        m_log.Add(QStringLiteral("click the empty result list"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, held);
         return;
     }
@@ -466,142 +467,142 @@ void TWalker::ResultClick() {
     const QRect rect = list->ItemRect(index);
     const QPoint pos(rect.left() + Pick(qMax(1, rect.width())),
                      rect.top() + Pick(qMax(1, rect.height())));
-    FLog.Add(QStringLiteral("click result %1 of %2 (modifiers %3)")
-                 .arg(index)
-                 .arg(count)
-                 .arg(int(held)));
+    m_log.Add(QStringLiteral("click result %1 of %2 (modifiers %3)")
+                  .arg(index)
+                  .arg(count)
+                  .arg(int(held)));
     if (!list->viewport()->rect().contains(pos)) {
-        FLog.Note(QStringLiteral("not in view"));
+        m_log.Note(QStringLiteral("not in view"));
         return;
     }
     QTest::mouseClick(list->viewport(), Qt::LeftButton, held, pos);
 }
 
-void TWalker::ResultDoubleClick() {
-    TListBox* list = FForm.ResultList;
+void Walker::ResultDoubleClick() {
+    ListBox* list = m_form.ResultList;
     if (list->Count() == 0) {
-        FLog.Add(QStringLiteral("double click: no results"));
+        m_log.Add(QStringLiteral("double click: no results"));
         return;
     }
     const int index = Pick(list->Count());
     list->scrollTo(list->model()->index(index, 0));
     const QPoint pos = list->ItemRect(index).center();
-    FLog.Add(QStringLiteral("double click result %1").arg(index));
+    m_log.Add(QStringLiteral("double click result %1").arg(index));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, pos);
 }
 
-void TWalker::ResultKeys() {
+void Walker::ResultKeys() {
     static const Qt::Key keys[] = {Qt::Key_Down,     Qt::Key_Down,   Qt::Key_Up,
                                    Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home,
                                    Qt::Key_End,      Qt::Key_Space,  Qt::Key_Backspace};
     const Qt::Key key = keys[Pick(9)];
-    QWidget* list = Chance(50) ? static_cast<QWidget*>(FForm.ResultList) : FForm.HerbList;
+    QWidget* list = Chance(50) ? static_cast<QWidget*>(m_form.ResultList) : m_form.HerbList;
     list->setFocus(Qt::TabFocusReason);
-    FLog.Add(QStringLiteral("key %1 in %2").arg(int(key), 0, 16).arg(list->objectName()));
+    m_log.Add(QStringLiteral("key %1 in %2").arg(int(key), 0, 16).arg(list->objectName()));
     Key(key);
 }
 
-void TWalker::Hover() {
-    QWidget* viewport = FForm.ResultList->viewport();
+void Walker::Hover() {
+    QWidget* viewport = m_form.ResultList->viewport();
     const QPoint pos(Pick(viewport->width() + 20) - 10, Pick(viewport->height() + 20) - 10);
-    FLog.Add(QStringLiteral("mouse over the result list at %1,%2").arg(pos.x()).arg(pos.y()));
+    m_log.Add(QStringLiteral("mouse over the result list at %1,%2").arg(pos.x()).arg(pos.y()));
     QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
 }
 
-void TWalker::Scroll() {
-    QScrollBar* bars[] = {FForm.DetailScroll->verticalScrollBar(),
-                          FForm.ResultList->verticalScrollBar(),
-                          FForm.HerbList->verticalScrollBar()};
+void Walker::Scroll() {
+    QScrollBar* bars[] = {m_form.DetailScroll->verticalScrollBar(),
+                          m_form.ResultList->verticalScrollBar(),
+                          m_form.HerbList->verticalScrollBar()};
     QScrollBar* bar = bars[Pick(3)];
     const int value = bar->minimum() + Pick(bar->maximum() - bar->minimum() + 1);
-    FLog.Add(QStringLiteral("scroll %1 to %2").arg(bar->parentWidget()->objectName()).arg(value));
+    m_log.Add(QStringLiteral("scroll %1 to %2").arg(bar->parentWidget()->objectName()).arg(value));
     bar->setValue(value);
 }
 
-void TWalker::FavouriteToggle() {
-    FLog.Add(QStringLiteral("favourite toggle on %1").arg(FForm.CurrentId()));
-    Click(FForm.FavoriteButton, QStringLiteral("favourite"));
-    FLog.Note(FForm.FavoriteButton->Caption());
+void Walker::FavouriteToggle() {
+    m_log.Add(QStringLiteral("favourite toggle on %1").arg(m_form.CurrentId()));
+    Click(m_form.FavoriteButton, QStringLiteral("favourite"));
+    m_log.Note(m_form.FavoriteButton->Caption());
 }
 
-void TWalker::RandomPick() {
-    FLog.Add(QStringLiteral("random"));
-    Click(FForm.RandomButton, QStringLiteral("random"));
-    FLog.Note(QStringLiteral("formula %1").arg(FForm.CurrentId()));
-    FExpect.TimerActive = false;
+void Walker::RandomPick() {
+    m_log.Add(QStringLiteral("random"));
+    Click(m_form.RandomButton, QStringLiteral("random"));
+    m_log.Note(QStringLiteral("formula %1").arg(m_form.CurrentId()));
+    m_expect.TimerActive = false;
 }
 
-void TWalker::Reset() {
-    FLog.Add(QStringLiteral("reset"));
-    Click(FForm.ClearButton, QStringLiteral("reset"));
-    FExpect.TimerActive = false;
+void Walker::Reset() {
+    m_log.Add(QStringLiteral("reset"));
+    Click(m_form.ClearButton, QStringLiteral("reset"));
+    m_expect.TimerActive = false;
 }
 
-void TWalker::Copy() {
-    FLog.Add(QStringLiteral("copy formula %1").arg(FForm.CurrentId()));
-    const bool enabled = FForm.CopyButton->isEnabled();
-    Click(FForm.CopyButton, QStringLiteral("copy"));
-    FExpect.ClipboardWrites = enabled ? 1 : 0;
-    if (enabled && FEffects.ClipboardWrites.size() == 1) {
-        const QString first = FEffects.ClipboardWrites[0].section(QStringLiteral("\r\n"), 0, 0);
-        if (first != FForm.DetailNameLabel->text())
+void Walker::Copy() {
+    m_log.Add(QStringLiteral("copy formula %1").arg(m_form.CurrentId()));
+    const bool enabled = m_form.CopyButton->isEnabled();
+    Click(m_form.CopyButton, QStringLiteral("copy"));
+    m_expect.ClipboardWrites = enabled ? 1 : 0;
+    if (enabled && m_effects.ClipboardWrites.size() == 1) {
+        const QString first = m_effects.ClipboardWrites[0].section(QStringLiteral("\r\n"), 0, 0);
+        if (first != m_form.DetailNameLabel->text())
             Fail(QStringLiteral("the copied text starts with %1, the pane shows %2")
-                     .arg(Shown(first), Shown(FForm.DetailNameLabel->text())));
+                     .arg(Shown(first), Shown(m_form.DetailNameLabel->text())));
     }
 }
 
-void TWalker::Export() {
+void Walker::Export() {
     const int kind = Pick(100);
-    const bool empty = FForm.Results().empty();
+    const bool empty = m_form.Results().empty();
     if (kind < 75) {
         // A few names over and over, so that exports also replace existing files.
-        FEffects.SaveAnswer =
-            QDir(FExportDir).filePath(QStringLiteral("杏林拾珍_%1.csv").arg(FExports++ % 3));
+        m_effects.SaveAnswer =
+            QDir(m_exportDir).filePath(QStringLiteral("杏林拾珍_%1.csv").arg(m_exports++ % 3));
     } else if (kind < 88) {
-        FEffects.SaveAnswer.clear(); // cancelled
+        m_effects.SaveAnswer.clear(); // cancelled
     } else {
-        FEffects.SaveAnswer = QDir(FExportDir).filePath(QStringLiteral("missing/walk.csv"));
+        m_effects.SaveAnswer = QDir(m_exportDir).filePath(QStringLiteral("missing/walk.csv"));
     }
-    FLog.Add(QStringLiteral("export %1 hits to %2")
-                 .arg(FForm.Results().size())
-                 .arg(FEffects.SaveAnswer.isEmpty()
-                          ? QStringLiteral("(cancel)")
-                          : Shown(QDir(FExportDir).relativeFilePath(FEffects.SaveAnswer))));
-    const QString hits = QString::number(FForm.Results().size());
+    m_log.Add(QStringLiteral("export %1 hits to %2")
+                  .arg(m_form.Results().size())
+                  .arg(m_effects.SaveAnswer.isEmpty()
+                           ? QStringLiteral("(cancel)")
+                           : Shown(QDir(m_exportDir).relativeFilePath(m_effects.SaveAnswer))));
+    const QString hits = QString::number(m_form.Results().size());
     if (empty) {
-        FExpect.Box = [](const RecordingSideEffects::Box& box) {
+        m_expect.Box = [](const RecordingSideEffects::Box& box) {
             return box.Kind == RecordingSideEffects::Box::Information &&
                    box.Text == QStringLiteral("当前没有可导出的结果。");
         };
     } else if (kind < 75) {
-        FExportPath = FEffects.SaveAnswer;
-        FExpect.Box = [hits](const RecordingSideEffects::Box& box) {
+        m_exportPath = m_effects.SaveAnswer;
+        m_expect.Box = [hits](const RecordingSideEffects::Box& box) {
             return box.Kind == RecordingSideEffects::Box::Information &&
                    box.Text == QStringLiteral("已导出 %1 条记录。").arg(hits);
         };
     } else if (kind >= 88) {
-        FExpect.Box = [](const RecordingSideEffects::Box& box) {
+        m_expect.Box = [](const RecordingSideEffects::Box& box) {
             return box.Kind == RecordingSideEffects::Box::Error &&
                    box.Caption == ApplicationTitle();
         };
     }
-    Click(FForm.ExportButton, QStringLiteral("export"));
+    Click(m_form.ExportButton, QStringLiteral("export"));
     if (!empty && kind < 75)
         CheckExport();
-    FExportPath.clear();
+    m_exportPath.clear();
 }
 
-void TWalker::CheckExport() {
+void Walker::CheckExport() {
     bool reported = false;
-    for (const RecordingSideEffects::Box& box : FEffects.Boxes)
+    for (const RecordingSideEffects::Box& box : m_effects.Boxes)
         reported = reported || box.Kind == RecordingSideEffects::Box::Information;
     if (!reported)
         return; // the missing message is reported with the boxes
-    QFile file(FExportPath);
+    QFile file(m_exportPath);
     if (!file.open(QIODevice::ReadOnly)) {
         Fail(QStringLiteral("the export reported success but wrote no file"));
         return;
@@ -612,19 +613,19 @@ void TWalker::CheckExport() {
         QStringLiteral("ID,方剂名称,出处,功效,药物组成,炮制,用法,注意,用药条数\r\n").toUtf8();
     const int records = CsvRecords(bytes);
     if (!bytes.startsWith(head) || !bytes.endsWith("\r\n") ||
-        records != int(FForm.Results().size()) + 1)
+        records != int(m_form.Results().size()) + 1)
         Fail(QStringLiteral("the export file holds %1 records in %2 bytes for %3 hits")
                  .arg(records)
                  .arg(bytes.size())
-                 .arg(FForm.Results().size()));
-    FLog.Note(QStringLiteral("%1 bytes").arg(bytes.size()));
+                 .arg(m_form.Results().size()));
+    m_log.Note(QStringLiteral("%1 bytes").arg(bytes.size()));
 }
 
-void TWalker::Donate() {
+void Walker::Donate() {
     // The user reaches for the link after a pause; the dialog's own event loop must not
     // decide whether a debounced search runs behind it.
     FirePendingSearch();
-    auto* link = FForm.StatusBar->findChild<TDonateLinkLabel*>();
+    auto* link = m_form.StatusBar->findChild<DonateLink*>();
     if (link == nullptr) {
         Fail(QStringLiteral("the donate link is missing"));
         return;
@@ -635,41 +636,41 @@ void TWalker::Donate() {
     QList<QPoint> points;
     for (int i = 0; i < moves; ++i)
         points << QPoint(Pick(720), Pick(596));
-    FLog.Add(QStringLiteral("donate dialog: zoom %1, %2 moves, close with %3")
-                 .arg(zoom)
-                 .arg(moves)
-                 .arg(closeWith));
+    m_log.Add(QStringLiteral("donate dialog: zoom %1, %2 moves, close with %3")
+                  .arg(zoom)
+                  .arg(moves)
+                  .arg(closeWith));
 
     // The handlers below run inside the dialogs' own event loops; what they share with
     // this function lives in members, so that a handler that runs late finds it alive.
-    FDonateShown = false;
-    QTimer::singleShot(0, &FForm, [this, points, zoom, closeWith] {
-        auto* dialog = qobject_cast<TDonateForm*>(QApplication::activeModalWidget());
+    m_donateShown = false;
+    QTimer::singleShot(0, &m_form, [this, points, zoom, closeWith] {
+        auto* dialog = qobject_cast<DonateDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr)
             return;
-        FDonateShown = true;
+        m_donateShown = true;
         for (const QPoint& point : points) {
             QMouseEvent move(QEvent::MouseMove, point, dialog->mapToGlobal(point), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(dialog, &move);
         }
-        const QList<TQrPicture*> images = dialog->findChildren<TQrPicture*>();
+        const QList<QrPicture*> images = dialog->findChildren<QrPicture*>();
         if (zoom > 0 && images.size() >= zoom) {
-            FZoomShown = false;
+            m_zoomShown = false;
             QTimer::singleShot(0, dialog, [this, dialog] {
                 QWidget* window = QApplication::activeModalWidget();
                 if (window == nullptr || window == dialog)
                     return;
-                FZoomShown = true;
+                m_zoomShown = true;
                 // A click anywhere closes it.
-                QTest::mouseClick(window->findChild<TQrPicture*>(), Qt::LeftButton);
+                QTest::mouseClick(window->findChild<QrPicture*>(), Qt::LeftButton);
                 if (window->isVisible()) {
                     Fail(QStringLiteral("a click did not close the enlarged QR code"));
                     window->close();
                 }
             });
             QTest::mouseClick(images[zoom - 1], Qt::LeftButton);
-            if (!FZoomShown)
+            if (!m_zoomShown)
                 Fail(QStringLiteral("a click on a QR code showed no enlarged window"));
         }
         switch (closeWith) {
@@ -680,7 +681,7 @@ void TWalker::Donate() {
             QTest::keyClick(dialog, Qt::Key_Return);
             break;
         case 2:
-            if (auto* button = dialog->findChild<TDonateButton*>())
+            if (auto* button = dialog->findChild<DonateButton*>())
                 QTest::mouseClick(button, Qt::LeftButton);
             break;
         default:
@@ -694,51 +695,51 @@ void TWalker::Donate() {
     });
     QWidget* focusBefore = QApplication::focusWidget();
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
-    if (!FDonateShown)
+    if (!m_donateShown)
         Fail(QStringLiteral("the donate link showed no dialog"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A window manager gives the activation back to the owner of a closed dialog; the
     // offscreen platform has none, so the walk does it.
-    FForm.activateWindow();
-    if (!QTest::qWaitForWindowActive(&FForm))
+    m_form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&m_form))
         Fail(QStringLiteral("the main window did not become active again"));
     // and the focus goes back to the control that had it, also when the activation came
     // late (how late depends on the machine, and must not change the walk).
     if (focusBefore != nullptr && QApplication::focusWidget() != focusBefore)
         focusBefore->setFocus(Qt::ActiveWindowFocusReason);
-    FLog.Note(QStringLiteral("focus in ") + Focused()->objectName());
-    if (!FForm.findChildren<TDonateForm*>().isEmpty())
+    m_log.Note(QStringLiteral("focus in ") + Focused()->objectName());
+    if (!m_form.findChildren<DonateDialog*>().isEmpty())
         Fail(QStringLiteral("the closed donation dialog was not freed"));
-    FExpect.TimerActive = false;
+    m_expect.TimerActive = false;
 }
 
-void TWalker::WebLink() {
-    FLog.Add(QStringLiteral("web link"));
-    QTest::mouseClick(FForm.LinkLabel, Qt::LeftButton);
-    if (FEffects.OpenedUrls.size() != 1 || FEffects.OpenedUrls[0] != QUrl(AuthorPageUrl()))
-        Fail(QStringLiteral("the web link opened %1 pages").arg(FEffects.OpenedUrls.size()));
+void Walker::WebLink() {
+    m_log.Add(QStringLiteral("web link"));
+    QTest::mouseClick(m_form.LinkLabel, Qt::LeftButton);
+    if (m_effects.OpenedUrls.size() != 1 || m_effects.OpenedUrls[0] != QUrl(AuthorPageUrl()))
+        Fail(QStringLiteral("the web link opened %1 pages").arg(m_effects.OpenedUrls.size()));
 }
 
 // Everything visible drawn at once: the owner-drawn items, the cards, the buttons.
-void TWalker::Paint() {
-    FLog.Add(QStringLiteral("paint the window"));
-    const QImage image = FForm.grab().toImage();
+void Walker::Paint() {
+    m_log.Add(QStringLiteral("paint the window"));
+    const QImage image = m_form.grab().toImage();
     if (image.isNull())
         Fail(QStringLiteral("the window could not be drawn"));
 }
 
 // ---- Checks ----
 
-void TWalker::CheckDetail() {
-    const qint32 id = FForm.CurrentId();
+void Walker::CheckDetail() {
+    const qint32 id = m_form.CurrentId();
     const bool shown = id > 0;
-    if (FForm.CopyButton->isEnabled() != shown || FForm.FavoriteButton->isEnabled() != shown)
+    if (m_form.CopyButton->isEnabled() != shown || m_form.FavoriteButton->isEnabled() != shown)
         Fail(QStringLiteral("copy and favourite buttons disagree with formula %1").arg(id));
     if (!shown) {
-        if (id != 0 || FForm.DetailNameLabel->text() != NoFormula || FForm.HerbList->Count() != 0 ||
-            !FForm.CautionCard->isHidden() ||
-            FForm.HerbTitleLabel->text() != QStringLiteral("用药明细") ||
-            FForm.FavoriteButton->Caption() != NotFavourite)
+        if (id != 0 || m_form.DetailNameLabel->text() != NoFormula ||
+            m_form.HerbList->Count() != 0 || !m_form.CautionCard->isHidden() ||
+            m_form.HerbTitleLabel->text() != QStringLiteral("用药明细") ||
+            m_form.FavoriteButton->Caption() != NotFavourite)
             Fail(QStringLiteral("the empty detail pane is not empty"));
         return;
     }
@@ -746,31 +747,31 @@ void TWalker::CheckDetail() {
     TQuery& recipe = dmData->QueryRecipe();
     recipe.First();
     if (recipe.IsEmpty() ||
-        recipe.FieldAsString(QStringLiteral("name")) != FForm.DetailNameLabel->text())
+        recipe.FieldAsString(QStringLiteral("name")) != m_form.DetailNameLabel->text())
         Fail(QStringLiteral("the pane shows %1 for formula %2")
-                 .arg(Shown(FForm.DetailNameLabel->text()))
+                 .arg(Shown(m_form.DetailNameLabel->text()))
                  .arg(id));
     dmData->GetDetails(id, dmData->QueryDetail());
     const int herbs = dmData->QueryDetail().RecordCount();
-    if (FForm.HerbList->Count() != herbs ||
-        FForm.HerbTitleLabel->text() != QStringLiteral("用药明细（%1 味）").arg(herbs))
+    if (m_form.HerbList->Count() != herbs ||
+        m_form.HerbTitleLabel->text() != QStringLiteral("用药明细（%1 味）").arg(herbs))
         Fail(QStringLiteral("formula %1 has %2 herb rows, the pane lists %3 under %4")
                  .arg(id)
                  .arg(herbs)
-                 .arg(FForm.HerbList->Count())
-                 .arg(FForm.HerbTitleLabel->text()));
+                 .arg(m_form.HerbList->Count())
+                 .arg(m_form.HerbTitleLabel->text()));
     const QString caption = dmData->IsFavorite(id) ? Favourite : NotFavourite;
-    if (FForm.FavoriteButton->Caption() != caption)
+    if (m_form.FavoriteButton->Caption() != caption)
         Fail(QStringLiteral("the favourite button reads %1 for formula %2, the table says %3")
-                 .arg(FForm.FavoriteButton->Caption())
+                 .arg(m_form.FavoriteButton->Caption())
                  .arg(id)
                  .arg(caption));
 }
 
-void TWalker::CheckHistory() {
+void Walker::CheckHistory() {
     int visible = 0;
     bool gap = false;
-    for (TTcmDrawButton* button : FForm.HistoryButtons()) {
+    for (FlatButton* button : m_form.HistoryButtons()) {
         if (button->isHidden()) {
             gap = true;
         } else {
@@ -779,7 +780,7 @@ void TWalker::CheckHistory() {
             ++visible;
         }
     }
-    if (FForm.HistoryEmptyLabel->isHidden() == (visible == 0))
+    if (m_form.HistoryEmptyLabel->isHidden() == (visible == 0))
         Fail(QStringLiteral("the empty-history label disagrees with %1 buttons").arg(visible));
     TQuery& rows = dmData->QueryHistory();
     dmData->GetHistory(6, rows);
@@ -788,7 +789,7 @@ void TWalker::CheckHistory() {
         return;
     }
     rows.First();
-    for (TTcmDrawButton* button : FForm.HistoryButtons()) {
+    for (FlatButton* button : m_form.HistoryButtons()) {
         if (rows.Eof())
             break;
         if (button->Caption() != rows.FieldAsString(QStringLiteral("keyword")))
@@ -799,40 +800,40 @@ void TWalker::CheckHistory() {
     }
 }
 
-void TWalker::Check() {
-    for (const RecordingSideEffects::Box& box : FEffects.Boxes) {
-        if (!FExpect.Box || !FExpect.Box(box))
+void Walker::Check() {
+    for (const RecordingSideEffects::Box& box : m_effects.Boxes) {
+        if (!m_expect.Box || !m_expect.Box(box))
             Fail(QStringLiteral("unexpected box %1: %2").arg(box.Caption, Shown(box.Text)));
     }
-    if (FExpect.Box && FEffects.Boxes.size() != 1)
-        Fail(QStringLiteral("%1 boxes where one was due").arg(FEffects.Boxes.size()));
-    if (FEffects.WaitDepth != 0)
-        Fail(QStringLiteral("the wait cursor is left at depth %1").arg(FEffects.WaitDepth));
-    if (FEffects.ClipboardWrites.size() != FExpect.ClipboardWrites)
-        Fail(QStringLiteral("%1 clipboard writes").arg(FEffects.ClipboardWrites.size()));
-    if (FExpect.TimerActive && FForm.SearchTimer->isActive() != *FExpect.TimerActive)
+    if (m_expect.Box && m_effects.Boxes.size() != 1)
+        Fail(QStringLiteral("%1 boxes where one was due").arg(m_effects.Boxes.size()));
+    if (m_effects.WaitDepth != 0)
+        Fail(QStringLiteral("the wait cursor is left at depth %1").arg(m_effects.WaitDepth));
+    if (m_effects.ClipboardWrites.size() != m_expect.ClipboardWrites)
+        Fail(QStringLiteral("%1 clipboard writes").arg(m_effects.ClipboardWrites.size()));
+    if (m_expect.TimerActive && m_form.SearchTimer->isActive() != *m_expect.TimerActive)
         Fail(QStringLiteral("the debounce timer is %1")
-                 .arg(FForm.SearchTimer->isActive() ? QStringLiteral("running")
-                                                    : QStringLiteral("stopped")));
+                 .arg(m_form.SearchTimer->isActive() ? QStringLiteral("running")
+                                                     : QStringLiteral("stopped")));
 
-    const std::vector<SearchHit>& results = FForm.Results();
+    const std::vector<SearchHit>& results = m_form.Results();
     const int count = int(results.size());
-    if (count > 200 || FForm.ResultList->Count() != count)
-        Fail(QStringLiteral("%1 hits, %2 list items").arg(count).arg(FForm.ResultList->Count()));
+    if (count > 200 || m_form.ResultList->Count() != count)
+        Fail(QStringLiteral("%1 hits, %2 list items").arg(count).arg(m_form.ResultList->Count()));
     else if (count > 0) {
-        const int probe = int(FLog.Count() % std::size_t(count));
-        if (FForm.ResultList->Items().value(probe) != results[std::size_t(probe)].Name)
+        const int probe = int(m_log.Count() % std::size_t(count));
+        if (m_form.ResultList->Items().value(probe) != results[std::size_t(probe)].Name)
             Fail(QStringLiteral("list item %1 is not the name of its hit").arg(probe));
     }
 
     int selected = 0;
-    for (std::size_t i = 0; i < FForm.NavButtons().size(); ++i) {
-        if (FForm.NavButtons()[i]->Selected()) {
+    for (std::size_t i = 0; i < m_form.NavButtons().size(); ++i) {
+        if (m_form.NavButtons()[i]->Selected()) {
             ++selected;
-            if (int(i) != int(FForm.CurrentScope()))
+            if (int(i) != int(m_form.CurrentScope()))
                 Fail(QStringLiteral("scope button %1 is selected in scope %2")
                          .arg(i)
-                         .arg(int(FForm.CurrentScope())));
+                         .arg(int(m_form.CurrentScope())));
         }
     }
     if (selected != 1)
@@ -841,7 +842,7 @@ void TWalker::Check() {
     // The caption counts the hits; after a random pick it names the pane's formula. (Read
     // by hand: a keyword may hold a lone surrogate, which no regular expression accepts.)
     static const QRegularExpression all(QStringLiteral("^共 (\\d+) 条方剂（显示前 (\\d+) 条）$"));
-    const QString caption = FForm.ResultLabel->text();
+    const QString caption = m_form.ResultLabel->text();
     const bool random = caption.startsWith(RandomCaption);
     const QRegularExpressionMatch allMatch = all.match(caption);
     const QString foundHead = QStringLiteral("找到 ");
@@ -854,51 +855,51 @@ void TWalker::Check() {
             QStringLiteral("the caption %1 does not count %2 hits").arg(Shown(caption)).arg(count));
 
     // The pane follows the selected hit, unless a random pick put its own formula there.
-    const int index = FForm.ResultList->ItemIndex();
+    const int index = m_form.ResultList->ItemIndex();
     if (!random && index >= count)
         Fail(QStringLiteral("item %1 of %2 is selected").arg(index).arg(count));
-    else if (!random && index >= 0 && FForm.CurrentId() != results[std::size_t(index)].Id)
+    else if (!random && index >= 0 && m_form.CurrentId() != results[std::size_t(index)].Id)
         Fail(QStringLiteral("the pane shows formula %1, the selected hit is %2")
-                 .arg(FForm.CurrentId())
+                 .arg(m_form.CurrentId())
                  .arg(results[std::size_t(index)].Id));
-    else if (!random && count == 0 && FForm.CurrentId() != 0)
-        Fail(QStringLiteral("formula %1 shown without hits").arg(FForm.CurrentId()));
+    else if (!random && count == 0 && m_form.CurrentId() != 0)
+        Fail(QStringLiteral("formula %1 shown without hits").arg(m_form.CurrentId()));
     CheckDetail();
 
-    const QString text = FForm.SearchEdit->text();
-    if (text.isEmpty() && FForm.SearchHint->isHidden())
+    const QString text = m_form.SearchEdit->text();
+    if (text.isEmpty() && m_form.SearchHint->isHidden())
         Fail(QStringLiteral("the hint is hidden over an empty box"));
-    if (!TrimText(text).isEmpty() && !FForm.SearchHint->isHidden())
+    if (!TrimText(text).isEmpty() && !m_form.SearchHint->isHidden())
         Fail(QStringLiteral("the hint covers the text %1").arg(Shown(text)));
     CheckHistory();
 }
 
-bool TWalker::Step() {
+bool Walker::Step() {
     static const Action actions[] = {
-        {22, &TWalker::TypeText},
-        {6, &TWalker::TypeWithInputMethod},
-        {5, &TWalker::Backspace},
-        {6, &TWalker::Enter},
-        {4, &TWalker::Escape},
-        {3, &TWalker::CtrlF},
-        {1, &TWalker::Tab},
-        {12, &TWalker::Pause},
-        {6, &TWalker::Scope},
-        {5, &TWalker::History},
-        {3, &TWalker::SearchButton},
-        {8, &TWalker::ResultClick},
-        {2, &TWalker::ResultDoubleClick},
-        {4, &TWalker::ResultKeys},
-        {3, &TWalker::Hover},
-        {2, &TWalker::Scroll},
-        {5, &TWalker::FavouriteToggle},
-        {4, &TWalker::RandomPick},
-        {3, &TWalker::Reset},
-        {4, &TWalker::Copy},
-        {3, &TWalker::Export},
-        {1, &TWalker::Donate},
-        {1, &TWalker::WebLink},
-        {1, &TWalker::Paint},
+        {22, &Walker::TypeText},
+        {6, &Walker::TypeWithInputMethod},
+        {5, &Walker::Backspace},
+        {6, &Walker::Enter},
+        {4, &Walker::Escape},
+        {3, &Walker::CtrlF},
+        {1, &Walker::Tab},
+        {12, &Walker::Pause},
+        {6, &Walker::Scope},
+        {5, &Walker::History},
+        {3, &Walker::SearchButton},
+        {8, &Walker::ResultClick},
+        {2, &Walker::ResultDoubleClick},
+        {4, &Walker::ResultKeys},
+        {3, &Walker::Hover},
+        {2, &Walker::Scroll},
+        {5, &Walker::FavouriteToggle},
+        {4, &Walker::RandomPick},
+        {3, &Walker::Reset},
+        {4, &Walker::Copy},
+        {3, &Walker::Export},
+        {1, &Walker::Donate},
+        {1, &Walker::WebLink},
+        {1, &Walker::Paint},
     };
     static const int total = [] {
         int sum = 0;
@@ -907,7 +908,7 @@ bool TWalker::Step() {
         return sum;
     }();
 
-    FExpect = Expectation();
+    m_expect = Expectation();
     int roll = Pick(total);
     for (const Action& action : actions) {
         if (roll < action.Weight) {
@@ -919,51 +920,51 @@ bool TWalker::Step() {
     Settle();
     Check();
     // The fake keeps what it recorded; only this action's share was of interest.
-    FEffects.Boxes.clear();
-    FEffects.ClipboardWrites.clear();
-    FEffects.SaveRequests.clear();
-    FEffects.OpenedUrls.clear();
-    return FProblem.isEmpty();
+    m_effects.Boxes.clear();
+    m_effects.ClipboardWrites.clear();
+    m_effects.SaveRequests.clear();
+    m_effects.OpenedUrls.clear();
+    return m_problem.isEmpty();
 }
 
 } // namespace
 
-class TRandomWalkTest : public QObject {
+class RandomWalkTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void walkThroughTheWindow();
 
 private:
-    QTemporaryDir FDir;
-    QStringList FWords;
-    QStringList FInitials;
+    QTemporaryDir m_dir;
+    QStringList m_words;
+    QStringList m_initials;
 };
 
-void TRandomWalkTest::initTestCase() {
+void RandomWalkTest::initTestCase() {
     const QString bundled = QStringLiteral(LUMORA_WALK_DATABASE);
     if (!QFile::exists(bundled))
         QSKIP("the bundled tcm.sqlite has not been built");
-    QVERIFY(FDir.isValid());
+    QVERIFY(m_dir.isValid());
     // The walk writes favourites and history: it works on a copy.
-    const QString copy = QDir(FDir.path()).filePath(QStringLiteral("tcm.sqlite"));
+    const QString copy = QDir(m_dir.path()).filePath(QStringLiteral("tcm.sqlite"));
     QVERIFY(QFile::copy(bundled, copy));
     QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
-    QVERIFY(QDir(FDir.path()).mkpath(QStringLiteral("exports")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("exports")));
 
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr),
              SQLITE_OK);
-    FWords = ReadColumn(db, "select name from recipe order by id");
-    FWords += ReadColumn(db, "select herb from recipe_detail order by id");
-    FWords += ReadColumn(db, "select effect from recipe order by id");
-    FWords += ReadColumn(db, "select source from recipe order by id");
-    FInitials = ReadColumn(db, "select initials from recipe order by id");
+    m_words = ReadColumn(db, "select name from recipe order by id");
+    m_words += ReadColumn(db, "select herb from recipe_detail order by id");
+    m_words += ReadColumn(db, "select effect from recipe order by id");
+    m_words += ReadColumn(db, "select source from recipe order by id");
+    m_initials = ReadColumn(db, "select initials from recipe order by id");
     sqlite3_close(db);
-    QVERIFY(!FWords.isEmpty());
+    QVERIFY(!m_words.isEmpty());
 }
 
-void TRandomWalkTest::walkThroughTheWindow() {
+void RandomWalkTest::walkThroughTheWindow() {
     const quint64 seed =
         EnvNumber("LUMORA_WALK_SEED",
                   quint64(QDateTime::currentMSecsSinceEpoch()) ^ (quint64(::getpid()) << 40));
@@ -972,7 +973,7 @@ void TRandomWalkTest::walkThroughTheWindow() {
           static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed));
     if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
         qInfo("ASAN_OPTIONS=%s", qPrintable(qEnvironmentVariable("ASAN_OPTIONS")));
-    test::TWalkLog log(seed);
+    test::WalkLog log(seed);
     log.PrintOnDeath();
 
     // The random pick draws from SQLite's generator: seeded too, so that a seed replays.
@@ -983,17 +984,17 @@ void TRandomWalkTest::walkThroughTheWindow() {
     QGuiApplication::styleHints()->setKeyboardInputInterval(0);
 
     RecordingSideEffects effects;
-    TdmData data(nullptr, FDir.path());
+    TdmData data(nullptr, m_dir.path());
     dmData = &data;
     data.Connect();
     {
-        TfrmMain form;
+        MainWindow form;
         form.resize(1264, 792);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
-        TWalker walker(form, effects, log, QDir(FDir.path()).filePath(QStringLiteral("exports")),
-                       FWords, FInitials);
+        Walker walker(form, effects, log, QDir(m_dir.path()).filePath(QStringLiteral("exports")),
+                      m_words, m_initials);
         // Caches, fonts and the allocator's pools fill during the first actions; memory
         // is measured from there on, at the warm-up, half-way through the rest and at the end.
         const int warmUp = qMin(steps / 5, 1000);
@@ -1055,5 +1056,5 @@ void TRandomWalkTest::walkThroughTheWindow() {
     dmData = nullptr;
 }
 
-QTEST_MAIN(TRandomWalkTest)
+QTEST_MAIN(RandomWalkTest)
 #include "tst_RandomWalk.moc"

@@ -44,8 +44,8 @@ inline QImage Pixels(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QRgb Rgb(TColor color) {
-    return ToQColor(color).rgb();
+inline QRgb Rgb(QColor color) {
+    return OrTransparent(color).rgb();
 }
 
 // Counts the paint events a widget receives.

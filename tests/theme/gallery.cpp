@@ -2,9 +2,9 @@
 //   theme_gallery [--save picture.png]
 // With --save it writes the window's pixels and exits; otherwise it stays open.
 
+#include "ui/theme/CardPanel.h"
 #include "ui/theme/ControlRegistry.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -44,10 +44,9 @@ void HoldPressed(QWidget* w) {
     QApplication::sendEvent(w, &event);
 }
 
-TTcmCardPanel* Panel(QWidget* parent, const QRect& geometry, TColor fill, TColor border, int radius,
-                     bool bottomLine) {
-    auto* panel =
-        static_cast<TTcmCardPanel*>(CreateControl(QStringLiteral("TTcmCardPanel"), parent));
+CardPanel* Panel(QWidget* parent, const QRect& geometry, QColor fill, QColor border, int radius,
+                 bool bottomLine) {
+    auto* panel = static_cast<CardPanel*>(CreateControl(QStringLiteral("CardPanel"), parent));
     panel->setGeometry(geometry);
     panel->SetFillColor(fill);
     panel->SetBorderColor(border);
@@ -56,9 +55,8 @@ TTcmCardPanel* Panel(QWidget* parent, const QRect& geometry, TColor fill, TColor
     return panel;
 }
 
-TTcmDrawButton* Button(QWidget* parent, const QRect& geometry, const QString& caption, int pixels) {
-    auto* button =
-        static_cast<TTcmDrawButton*>(CreateControl(QStringLiteral("TTcmDrawButton"), parent));
+FlatButton* Button(QWidget* parent, const QRect& geometry, const QString& caption, int pixels) {
+    auto* button = static_cast<FlatButton*>(CreateControl(QStringLiteral("FlatButton"), parent));
     button->setGeometry(geometry);
     button->SetCaption(caption);
     button->setFont(LayoutFont(pixels));
@@ -66,13 +64,13 @@ TTcmDrawButton* Button(QWidget* parent, const QRect& geometry, const QString& ca
 }
 
 void ScopeButton(QWidget* nav, int top, const QString& caption, int state) {
-    TTcmDrawButton* b = Button(nav, QRect(14, top, 196, 44), caption, 15);
-    b->SetNormalColor(MakeColor(0x21, 0x3A, 0x55));
-    b->SetHoverColor(MakeColor(0x28, 0x46, 0x65));
-    b->SetPressedColor(MakeColor(0x28, 0x46, 0x65));
-    b->SetTextColor(MakeColor(0xE6, 0xEE, 0xF6));
+    FlatButton* b = Button(nav, QRect(14, top, 196, 44), caption, 15);
+    b->SetNormalColor(QColor(0x21, 0x3A, 0x55));
+    b->SetHoverColor(QColor(0x28, 0x46, 0x65));
+    b->SetPressedColor(QColor(0x28, 0x46, 0x65));
+    b->SetTextColor(QColor(0xE6, 0xEE, 0xF6));
     b->SetRadius(9);
-    b->SetTextAlign(taLeftJustify);
+    b->SetTextAlign(Qt::AlignLeft);
     if (state == 1) {
         b->SetSelected(true);
     } else if (state == 2) {
@@ -99,27 +97,26 @@ int main(int argc, char** argv) {
     const QColor note(0x8A, 0x95, 0xA0);
 
     // Card panels.
-    const TColor line = MakeColor(0xE8, 0xE2, 0xDC);
-    Panel(&window, QRect(20, 20, 130, 70), MakeColor(255, 255, 255), MakeColor(229, 234, 241), 12,
-          false);
+    const QColor line = QColor(0xE8, 0xE2, 0xDC);
+    Panel(&window, QRect(20, 20, 130, 70), QColor(255, 255, 255), QColor(229, 234, 241), 12, false);
     Caption(&window, QStringLiteral("defaults (Radius 12)"), 20, 92, note);
-    Panel(&window, QRect(170, 20, 130, 70), MakeColor(255, 255, 255), line, 0, true);
+    Panel(&window, QRect(170, 20, 130, 70), QColor(255, 255, 255), line, 0, true);
     Caption(&window, QStringLiteral("Radius 0, bottom line"), 170, 92, note);
-    Panel(&window, QRect(320, 20, 130, 70), MakeColor(255, 255, 255), line, -4, false);
+    Panel(&window, QRect(320, 20, 130, 70), QColor(255, 255, 255), line, -4, false);
     Caption(&window, QStringLiteral("Radius -4"), 320, 92, note);
-    Panel(&window, QRect(470, 20, 130, 70), MakeColor(0xFA, 0xFB, 0xFC), clNone, 10, false);
+    Panel(&window, QRect(470, 20, 130, 70), QColor(0xFA, 0xFB, 0xFC), QColor(), 10, false);
     Caption(&window, QStringLiteral("border none"), 470, 92, note);
-    TTcmCardPanel* logo =
-        Panel(&window, QRect(620, 22, 48, 48), MakeColor(23, 166, 147), clDefault, 24, false);
+    CardPanel* logo =
+        Panel(&window, QRect(620, 22, 48, 48), QColor(23, 166, 147), QColor(0, 0, 0), 24, false);
     auto* logoText = new QLabel(QStringLiteral("岐"), logo);
     logoText->setGeometry(0, 0, 48, 48);
     logoText->setAlignment(Qt::AlignCenter);
     logoText->setFont(LayoutFont(29, true));
     logoText->setStyleSheet(QStringLiteral("color: #FFFFFF"));
     Caption(&window, QStringLiteral("logo 48x48 Radius 24"), 620, 92, note);
-    TTcmCardPanel* outer =
-        Panel(&window, QRect(790, 20, 190, 70), MakeColor(0x12, 0x34, 0x56), clDefault, 16, false);
-    Panel(outer, QRect(20, 12, 150, 46), MakeColor(255, 255, 255), line, 24, true);
+    CardPanel* outer = Panel(&window, QRect(790, 20, 190, 70), QColor(0x12, 0x34, 0x56),
+                             QColor(0, 0, 0), 16, false);
+    Panel(outer, QRect(20, 12, 150, 46), QColor(255, 255, 255), line, 24, true);
     Caption(&window, QStringLiteral("card in a card"), 790, 92, note);
 
     // Button states on the window's background.
@@ -133,8 +130,7 @@ int main(int argc, char** argv) {
                             {"查询", "disabled", 4}, {"导出 &CSV", "ampersand", 0}};
     int x = 20;
     for (const State& s : states) {
-        TTcmDrawButton* b =
-            Button(&window, QRect(x, 130, 88, 32), QString::fromUtf8(s.caption), 15);
+        FlatButton* b = Button(&window, QRect(x, 130, 88, 32), QString::fromUtf8(s.caption), 15);
         if (s.kind == 1) {
             Hover(b);
         } else if (s.kind == 2) {
@@ -147,49 +143,45 @@ int main(int argc, char** argv) {
         Caption(&window, QString::fromUtf8(s.note), x, 166, note);
         x += 110;
     }
-    TTcmDrawButton* pill32 =
-        Button(&window, QRect(680, 130, 120, 32), QStringLiteral("pill 32"), 13);
-    pill32->SetShape(bsPill);
-    TTcmDrawButton* pill31 =
-        Button(&window, QRect(820, 131, 120, 31), QStringLiteral("pill 31"), 13);
-    pill31->SetShape(bsPill);
+    FlatButton* pill32 = Button(&window, QRect(680, 130, 120, 32), QStringLiteral("pill 32"), 13);
+    pill32->SetShape(ButtonShape::Pill);
+    FlatButton* pill31 = Button(&window, QRect(820, 131, 120, 31), QStringLiteral("pill 31"), 13);
+    pill31->SetShape(ButtonShape::Pill);
 
-    TTcmDrawButton* left =
-        Button(&window, QRect(20, 200, 196, 44), QStringLiteral("左对齐 left"), 15);
-    left->SetTextAlign(taLeftJustify);
-    TTcmDrawButton* right =
+    FlatButton* left = Button(&window, QRect(20, 200, 196, 44), QStringLiteral("左对齐 left"), 15);
+    left->SetTextAlign(Qt::AlignLeft);
+    FlatButton* right =
         Button(&window, QRect(240, 200, 196, 44), QStringLiteral("右对齐 right"), 15);
-    right->SetTextAlign(taRightJustify);
+    right->SetTextAlign(Qt::AlignRight);
     Button(&window, QRect(460, 200, 120, 32),
            QStringLiteral("一个太长而放不下的标题 a caption too long"), 13);
     Caption(&window, QStringLiteral("insets 14 / 12, ellipsis"), 20, 248, note);
 
     // The toolbar row and the detail pane's buttons on white.
-    TTcmCardPanel* toolbar =
-        Panel(&window, QRect(600, 190, 380, 56), MakeColor(255, 255, 255), line, 0, true);
+    CardPanel* toolbar =
+        Panel(&window, QRect(600, 190, 380, 56), QColor(255, 255, 255), line, 0, true);
     struct Tool {
         const char* caption;
         int width;
-        TColor normal;
-        TColor text;
+        QColor normal;
+        QColor text;
     };
-    const Tool tools[] = {
-        {"重置", 72, MakeColor(0xF1, 0xF4, 0xF8), MakeColor(0x2B, 0x38, 0x4B)},
-        {"导出 CSV", 88, MakeColor(0xF1, 0xF4, 0xF8), MakeColor(0x2B, 0x38, 0x4B)},
-        {"随机一方", 96, MakeColor(0x17, 0xA6, 0x93), MakeColor(255, 255, 255)}};
+    const Tool tools[] = {{"重置", 72, QColor(0xF1, 0xF4, 0xF8), QColor(0x2B, 0x38, 0x4B)},
+                          {"导出 CSV", 88, QColor(0xF1, 0xF4, 0xF8), QColor(0x2B, 0x38, 0x4B)},
+                          {"随机一方", 96, QColor(0x17, 0xA6, 0x93), QColor(255, 255, 255)}};
     x = 380 - 16 - (72 + 88 + 96 + 16);
     for (const Tool& t : tools) {
-        TTcmDrawButton* b =
+        FlatButton* b =
             Button(toolbar, QRect(x, 12, t.width, 32), QString::fromUtf8(t.caption), 13);
         b->SetNormalColor(t.normal);
         b->SetTextColor(t.text);
-        b->SetHoverColor(MakeColor(0xE0, 0xF3, 0xEF));
+        b->SetHoverColor(QColor(0xE0, 0xF3, 0xEF));
         x += t.width + 8;
     }
 
     // The navigation column: dark card, scope buttons in each state, history rows.
-    TTcmCardPanel* nav =
-        Panel(&window, QRect(20, 290, 224, 330), MakeColor(0x18, 0x2A, 0x3F), clDefault, 0, false);
+    CardPanel* nav = Panel(&window, QRect(20, 290, 224, 330), QColor(0x18, 0x2A, 0x3F),
+                           QColor(0, 0, 0), 0, false);
     ScopeButton(nav, 14, QStringLiteral("全部方剂"), 1);
     ScopeButton(nav, 66, QStringLiteral("方名检索"), 0);
     ScopeButton(nav, 118, QStringLiteral("药物检索 (hover)"), 2);
@@ -201,33 +193,32 @@ int main(int argc, char** argv) {
     history->setPalette(dark);
     history->setAutoFillBackground(true);
     for (int i = 0; i < 3; ++i) {
-        TTcmDrawButton* row = Button(history, QRect(6, 4 + 34 * i, 184, 28),
-                                     QStringLiteral("桂枝汤 · 方名检索 %1").arg(i + 1), 12);
-        row->SetNormalColor(MakeColor(0x21, 0x3A, 0x55));
-        row->SetHoverColor(MakeColor(0x28, 0x46, 0x65));
-        row->SetTextColor(MakeColor(0xD1, 0xE0, 0xEE));
+        FlatButton* row = Button(history, QRect(6, 4 + 34 * i, 184, 28),
+                                 QStringLiteral("桂枝汤 · 方名检索 %1").arg(i + 1), 12);
+        row->SetNormalColor(QColor(0x21, 0x3A, 0x55));
+        row->SetHoverColor(QColor(0x28, 0x46, 0x65));
+        row->SetTextColor(QColor(0xD1, 0xE0, 0xEE));
         row->SetRadius(6);
-        row->SetTextAlign(taLeftJustify);
+        row->SetTextAlign(Qt::AlignLeft);
         if (i == 1) {
             Hover(row);
         }
     }
 
     // The detail pane's buttons on a white container.
-    TTcmCardPanel* detail =
-        Panel(&window, QRect(270, 290, 420, 330), MakeColor(255, 255, 255), line, 0, false);
+    CardPanel* detail =
+        Panel(&window, QRect(270, 290, 420, 330), QColor(255, 255, 255), line, 0, false);
     auto* actions = new QWidget(detail);
     actions->setGeometry(200, 1, 200, 62);
     QPalette white = actions->palette();
     white.setColor(QPalette::Window, Qt::white);
     actions->setPalette(white);
     actions->setAutoFillBackground(true);
-    TTcmDrawButton* copy = Button(actions, QRect(6, 16, 88, 32), QStringLiteral("复制全文"), 13);
-    copy->SetNormalColor(MakeColor(0xF1, 0xF4, 0xF8));
-    TTcmDrawButton* favorite =
-        Button(actions, QRect(100, 16, 92, 32), QStringLiteral("☆ 收藏"), 13);
-    favorite->SetNormalColor(MakeColor(0xFA, 0xF5, 0xE6));
-    favorite->SetTextColor(MakeColor(0x9E, 0x78, 0x1E));
+    FlatButton* copy = Button(actions, QRect(6, 16, 88, 32), QStringLiteral("复制全文"), 13);
+    copy->SetNormalColor(QColor(0xF1, 0xF4, 0xF8));
+    FlatButton* favorite = Button(actions, QRect(100, 16, 92, 32), QStringLiteral("☆ 收藏"), 13);
+    favorite->SetNormalColor(QColor(0xFA, 0xF5, 0xE6));
+    favorite->SetTextColor(QColor(0x9E, 0x78, 0x1E));
     // A plain container, as the scroll box is: its own colour shows at the cards' corners.
     auto* scroll = new QWidget(detail);
     scroll->setGeometry(1, 64, 418, 265);
@@ -235,8 +226,8 @@ int main(int argc, char** argv) {
     pale.setColor(QPalette::Window, QColor(0xFA, 0xFB, 0xFC));
     scroll->setPalette(pale);
     scroll->setAutoFillBackground(true);
-    Panel(scroll, QRect(14, 12, 390, 76), MakeColor(255, 255, 255), line, 10, false);
-    Panel(scroll, QRect(14, 100, 390, 88), MakeColor(255, 255, 255), line, 10, false);
+    Panel(scroll, QRect(14, 12, 390, 76), QColor(255, 255, 255), line, 10, false);
+    Panel(scroll, QRect(14, 100, 390, 88), QColor(255, 255, 255), line, 10, false);
     Caption(&window, QStringLiteral("detail pane: cards Radius 10 on #FAFBFC"), 270, 622, note);
 
     window.show();

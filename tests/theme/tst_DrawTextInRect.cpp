@@ -8,7 +8,7 @@
 using namespace lumora;
 using namespace lumora::test;
 
-Q_DECLARE_METATYPE(lumora::TTextFormats)
+Q_DECLARE_METATYPE(lumora::TextFlags)
 
 // Placement, line breaks, ellipsis, ampersands and the opaque line boxes of DrawTextInRect.
 // The box is painted in a colour of its own here, so its extent can be read off the pixels.
@@ -31,30 +31,28 @@ private slots:
     void painterStateIsKept();
 
 private:
-    const QColor FBack = Qt::white;
-    const QColor FBox = QColor(255, 255, 0);
-    const QColor FInk = Qt::black;
-    const QRect FRect = QRect(10, 5, 150, 40);
-    QFont FFont = PinnedFont(15);
+    const QColor m_back = Qt::white;
+    const QColor m_box = QColor(255, 255, 0);
+    const QColor m_ink = Qt::black;
+    const QRect m_rect = QRect(10, 5, 150, 40);
+    QFont m_font = PinnedFont(15);
 
-    QImage Draw(const QString& text, TTextFormats format, const QRect& rect) const {
+    QImage Draw(const QString& text, TextFlags format, const QRect& rect) const {
         QImage image(200, 60, QImage::Format_RGB32);
-        image.fill(FBack);
+        image.fill(m_back);
         QPainter painter(&image);
-        painter.setFont(FFont);
-        painter.setPen(FInk);
-        painter.setBrush(FBox);
+        painter.setFont(m_font);
+        painter.setPen(m_ink);
+        painter.setBrush(m_box);
         DrawTextInRect(painter, rect, text, format);
         painter.end();
         return image;
     }
-    QImage Draw(const QString& text, TTextFormats format) const {
-        return Draw(text, format, FRect);
-    }
+    QImage Draw(const QString& text, TextFlags format) const { return Draw(text, format, m_rect); }
 };
 
 void TestDrawTextInRect::placement_data() {
-    QTest::addColumn<TTextFormats>("format");
+    QTest::addColumn<TextFlags>("format");
     QTest::addColumn<QString>("align"); // where the line box should stand
     QTest::addColumn<bool>("centredVertically");
     QTest::newRow("TextLineLeft") << TextLineLeft << "left" << true;
@@ -66,62 +64,63 @@ void TestDrawTextInRect::placement_data() {
 }
 
 void TestDrawTextInRect::placement() {
-    QFETCH(TTextFormats, format);
+    QFETCH(TextFlags, format);
     QFETCH(QString, align);
     QFETCH(bool, centredVertically);
     const QString text = QStringLiteral("Hello 方剂");
-    const QFontMetrics fm(FFont);
+    const QFontMetrics fm(m_font);
     const int w = fm.horizontalAdvance(text);
     const int h = fm.height();
-    int left = FRect.left();
+    int left = m_rect.left();
     if (align == QLatin1String("right")) {
-        left = FRect.left() + FRect.width() - w;
+        left = m_rect.left() + m_rect.width() - w;
     } else if (align == QLatin1String("center")) {
-        left = FRect.left() + (FRect.width() - w) / 2;
+        left = m_rect.left() + (m_rect.width() - w) / 2;
     }
-    const int top = centredVertically ? FRect.top() + (FRect.height() - h) / 2 : FRect.top();
+    const int top = centredVertically ? m_rect.top() + (m_rect.height() - h) / 2 : m_rect.top();
     const QImage image = Draw(text, format);
-    QCOMPARE(InkBounds(image, FBack.rgb()), QRect(left, top, w, h));
-    QCOMPARE(image.pixel(left, top), FBox.rgb());
+    QCOMPARE(InkBounds(image, m_back.rgb()), QRect(left, top, w, h));
+    QCOMPARE(image.pixel(left, top), m_box.rgb());
 }
 
 void TestDrawTextInRect::lineBreaksMakeLinesOnlyWithoutSingleLine() {
-    const QFontMetrics fm(FFont);
+    const QFontMetrics fm(m_font);
     const int h = fm.height();
     const QRect tall(10, 0, 150, 60);
-    // CR, LF and CR LF each end a line; lines start at the top whatever tfVerticalCenter says.
+    // CR, LF and CR LF each end a line; lines start at the top whatever TextFlag::VerticalCenter
+    // says.
     const QImage lines = Draw(QStringLiteral("AB\nCDE\r\nF"), TextTopLeft, tall);
-    QCOMPARE(InkBounds(lines, FBack.rgb(), QRect(0, 0, 200, h)),
+    QCOMPARE(InkBounds(lines, m_back.rgb(), QRect(0, 0, 200, h)),
              QRect(10, 0, fm.horizontalAdvance("AB"), h));
-    QCOMPARE(InkBounds(lines, FBack.rgb(), QRect(0, h, 200, h)),
+    QCOMPARE(InkBounds(lines, m_back.rgb(), QRect(0, h, 200, h)),
              QRect(10, h, fm.horizontalAdvance("CDE"), h));
-    QCOMPARE(InkBounds(lines, FBack.rgb(), QRect(0, 2 * h, 200, 60 - 2 * h)),
+    QCOMPARE(InkBounds(lines, m_back.rgb(), QRect(0, 2 * h, 200, 60 - 2 * h)),
              QRect(10, 2 * h, fm.horizontalAdvance("F"), h));
-    QCOMPARE(InkBounds(Draw(QStringLiteral("A\rB"), TextTopLeft, tall), FBack.rgb()).height(),
+    QCOMPARE(InkBounds(Draw(QStringLiteral("A\rB"), TextTopLeft, tall), m_back.rgb()).height(),
              2 * h);
 
-    // With tfSingleLine the break does not break: one line, centred vertically.
+    // With TextFlag::SingleLine the break does not break: one line, centred vertically.
     const QImage single = Draw(QStringLiteral("AB\r\nCD"), TextLineLeft);
-    const QRect box = InkBounds(single, FBack.rgb());
+    const QRect box = InkBounds(single, m_back.rgb());
     QCOMPARE(box.height(), h);
-    QCOMPARE(box.top(), FRect.top() + (FRect.height() - h) / 2);
+    QCOMPARE(box.top(), m_rect.top() + (m_rect.height() - h) / 2);
     QVERIFY(box.width() > fm.horizontalAdvance(QStringLiteral("ABCD")));
 }
 
 void TestDrawTextInRect::linesBelowTheRectangleAreCutOff() {
-    const QFontMetrics fm(FFont);
+    const QFontMetrics fm(m_font);
     const int h = fm.height();
     const QRect shortRect(10, 5, 150, h + h / 2); // one and a half lines
     const QImage image = Draw(QStringLiteral("one\ntwo\nthree\nfour"), TextTopLeft, shortRect);
-    const QRect ink = InkBounds(image, FBack.rgb());
+    const QRect ink = InkBounds(image, m_back.rgb());
     QCOMPARE(ink.top(), shortRect.top());
     QCOMPARE(ink.bottom(), shortRect.bottom()); // the second line shows its upper half
-    QCOMPARE(image.pixel(10, shortRect.bottom()), FBox.rgb());
-    QCOMPARE(image.pixel(10, shortRect.bottom() + 1), FBack.rgb());
+    QCOMPARE(image.pixel(10, shortRect.bottom()), m_box.rgb());
+    QCOMPARE(image.pixel(10, shortRect.bottom() + 1), m_back.rgb());
 }
 
 void TestDrawTextInRect::tooWideLineEndsInEllipsis_data() {
-    QTest::addColumn<TTextFormats>("format");
+    QTest::addColumn<TextFlags>("format");
     QTest::newRow("TextLineLeft") << TextLineLeft;
     QTest::newRow("TextLineCenter") << TextLineCenter;
     QTest::newRow("TextLineRight") << TextLineRight;
@@ -129,13 +128,13 @@ void TestDrawTextInRect::tooWideLineEndsInEllipsis_data() {
 }
 
 void TestDrawTextInRect::tooWideLineEndsInEllipsis() {
-    QFETCH(TTextFormats, format);
+    QFETCH(TextFlags, format);
     const QString text = QStringLiteral("桂枝汤加减方ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const QFontMetrics fm(FFont);
+    const QFontMetrics fm(m_font);
     QString expected;
     for (qsizetype k = text.size(); k >= 0; --k) {
         expected = text.left(k) + QStringLiteral("...");
-        if (fm.horizontalAdvance(expected) <= FRect.width()) {
+        if (fm.horizontalAdvance(expected) <= m_rect.width()) {
             break;
         }
     }
@@ -144,32 +143,33 @@ void TestDrawTextInRect::tooWideLineEndsInEllipsis() {
     QCOMPARE(Draw(text, format), Draw(expected, format));
     // However long the line goes on, only its start decides what is drawn.
     QCOMPARE(Draw(text + QString(1 << 20, u'方'), format), Draw(expected, format));
-    const QRect box = InkBounds(Draw(text, format), FBack.rgb());
-    QVERIFY(box.width() <= FRect.width());
-    QVERIFY(box.width() > FRect.width() - fm.horizontalAdvance(QStringLiteral("W...")));
+    const QRect box = InkBounds(Draw(text, format), m_back.rgb());
+    QVERIFY(box.width() <= m_rect.width());
+    QVERIFY(box.width() > m_rect.width() - fm.horizontalAdvance(QStringLiteral("W...")));
 
     // A short line is left whole, each line of a multi-line text on its own.
     QCOMPARE(Draw(QStringLiteral("短"), format), Draw(QStringLiteral("短"), format));
-    if (!format.testFlag(tfSingleLine)) {
+    if (!format.testFlag(TextFlag::SingleLine)) {
         const QImage two = Draw(text + QStringLiteral("\nok"), format);
-        QCOMPARE(InkBounds(two, FBack.rgb(), QRect(0, FRect.top() + fm.height(), 200, 20)).width(),
-                 fm.horizontalAdvance(QStringLiteral("ok")));
+        QCOMPARE(
+            InkBounds(two, m_back.rgb(), QRect(0, m_rect.top() + fm.height(), 200, 20)).width(),
+            fm.horizontalAdvance(QStringLiteral("ok")));
     }
 }
 
 void TestDrawTextInRect::withoutEllipsisTooWideTextIsClipped() {
     const QString text = QStringLiteral("1234567890123456789012345678901234567890");
     const QImage image = Draw(text, TextTopRightNoEllipsis);
-    const QRect ink = InkBounds(image, FBack.rgb());
+    const QRect ink = InkBounds(image, m_back.rgb());
     // The box fills the rectangle's whole width and nothing is drawn outside it.
-    QCOMPARE(ink.left(), FRect.left());
-    QCOMPARE(ink.right(), FRect.right());
-    QVERIFY(FRect.contains(ink));
+    QCOMPARE(ink.left(), m_rect.left());
+    QCOMPARE(ink.right(), m_rect.right());
+    QVERIFY(m_rect.contains(ink));
     // No dots: the right end shows the text's last digits.
     const QImage reference = Draw(QStringLiteral("7890"), TextTopRightNoEllipsis);
-    const QFontMetrics fm(FFont);
-    const QRect tail(FRect.right() - fm.horizontalAdvance(QStringLiteral("7890")) + 1, FRect.top(),
-                     fm.horizontalAdvance(QStringLiteral("7890")), fm.height());
+    const QFontMetrics fm(m_font);
+    const QRect tail(m_rect.right() - fm.horizontalAdvance(QStringLiteral("7890")) + 1,
+                     m_rect.top(), fm.horizontalAdvance(QStringLiteral("7890")), fm.height());
     QCOMPARE(image.copy(tail), reference.copy(tail));
 }
 
@@ -193,26 +193,26 @@ void TestDrawTextInRect::ampersands_data() {
 void TestDrawTextInRect::ampersands() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    const QFontMetrics fm(FFont);
+    const QFontMetrics fm(m_font);
     // The box spans the line as drawn: the ampersands that are not drawn take no room.
-    QCOMPARE(InkBounds(Draw(text, TextTopLeft), FBack.rgb()).width(), fm.horizontalAdvance(shown));
+    QCOMPARE(InkBounds(Draw(text, TextTopLeft), m_back.rgb()).width(), fm.horizontalAdvance(shown));
 }
 
 void TestDrawTextInRect::underlineUnderTheMarkedCharacter() {
-    const QFontMetrics fm(FFont);
+    const QFontMetrics fm(m_font);
     const QImage marked = Draw(QStringLiteral("S&ave"), TextTopLeft);
     const QImage plain = Draw(QStringLiteral("Save"), TextTopLeft);
     QVERIFY(marked != plain);
     // Every pixel that differs is ink below the baseline, under the "a".
-    const int aLeft = FRect.left() + fm.horizontalAdvance(QStringLiteral("S"));
+    const int aLeft = m_rect.left() + fm.horizontalAdvance(QStringLiteral("S"));
     const int aRight = aLeft + fm.horizontalAdvance(QStringLiteral("a"));
-    const int baseline = FRect.top() + fm.ascent();
+    const int baseline = m_rect.top() + fm.ascent();
     for (int y = 0; y < marked.height(); ++y) {
         for (int x = 0; x < marked.width(); ++x) {
             if (marked.pixel(x, y) != plain.pixel(x, y)) {
-                QCOMPARE(marked.pixel(x, y), FInk.rgb());
+                QCOMPARE(marked.pixel(x, y), m_ink.rgb());
                 QVERIFY2(x >= aLeft && x < aRight, qPrintable(QString::number(x)));
-                QVERIFY(y > baseline - 1 && y < FRect.top() + fm.height());
+                QVERIFY(y > baseline - 1 && y < m_rect.top() + fm.height());
             }
         }
     }
@@ -220,32 +220,32 @@ void TestDrawTextInRect::underlineUnderTheMarkedCharacter() {
 
 void TestDrawTextInRect::laterBoxesHideEarlierGlyphs() {
     QImage image(200, 60, QImage::Format_RGB32);
-    image.fill(FBack);
+    image.fill(m_back);
     QPainter painter(&image);
-    painter.setFont(FFont);
+    painter.setFont(m_font);
     // The brush has the colour beneath: no box shows, only glyphs.
-    painter.setPen(FInk);
-    painter.setBrush(FBack);
-    DrawTextInRect(painter, FRect, QStringLiteral("MMMMMMMMMMMMMMMM"), TextTopLeft);
+    painter.setPen(m_ink);
+    painter.setBrush(m_back);
+    DrawTextInRect(painter, m_rect, QStringLiteral("MMMMMMMMMMMMMMMM"), TextTopLeft);
     const QImage first = image.copy();
     const QImage reference = Draw(QStringLiteral("MMMMMMMMMMMMMMMM"), TextTopLeft);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const bool glyph = reference.pixel(x, y) == FInk.rgb();
-            QCOMPARE(first.pixel(x, y), glyph ? FInk.rgb() : FBack.rgb());
+            const bool glyph = reference.pixel(x, y) == m_ink.rgb();
+            QCOMPARE(first.pixel(x, y), glyph ? m_ink.rgb() : m_back.rgb());
         }
     }
     // A second, shorter text in red across the first hides the black glyphs under its box.
     painter.setPen(Qt::red);
-    DrawTextInRect(painter, FRect, QStringLiteral("ii"), TextTopLeft);
+    DrawTextInRect(painter, m_rect, QStringLiteral("ii"), TextTopLeft);
     painter.end();
-    const QFontMetrics fm(FFont);
-    const QRect box(FRect.left(), FRect.top(), fm.horizontalAdvance(QStringLiteral("ii")),
+    const QFontMetrics fm(m_font);
+    const QRect box(m_rect.left(), m_rect.top(), fm.horizontalAdvance(QStringLiteral("ii")),
                     fm.height());
     bool redSeen = false;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
-            QVERIFY(image.pixel(x, y) != FInk.rgb());
+            QVERIFY(image.pixel(x, y) != m_ink.rgb());
             redSeen = redSeen || image.pixel(x, y) == QColor(Qt::red).rgb();
         }
     }

@@ -17,8 +17,8 @@ class TestThemeHelpers : public QObject {
 private slots:
     void initTestCase() { PinLook(); }
 
-    void colourWords_data();
-    void colourWords();
+    void drawnColours_data();
+    void drawnColours();
     void fontName_data();
     void fontName();
     void fontNameOnThisMachine();
@@ -33,23 +33,19 @@ private slots:
     void lineLeavesOutItsEndPoint();
 };
 
-void TestThemeHelpers::colourWords_data() {
-    QTest::addColumn<quint32>("word");
+void TestThemeHelpers::drawnColours_data() {
+    QTest::addColumn<QColor>("stored");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("red in the low byte")
-        << quint32(MakeColor(0x12, 0x34, 0x56)) << QColor(0x12, 0x34, 0x56);
-    QTest::newRow("word layout") << quint32(0x0056'3412) << QColor(0x12, 0x34, 0x56);
-    QTest::newRow("teal") << quint32(MakeColor(23, 166, 147)) << QColor(QStringLiteral("#17A693"));
-    QTest::newRow("white") << quint32(clWhite) << QColor(Qt::white);
-    QTest::newRow("default draws black") << quint32(clDefault) << QColor(Qt::black);
-    QTest::newRow("none is transparent") << quint32(clNone) << QColor(Qt::transparent);
+    QTest::newRow("teal") << QColor(23, 166, 147) << QColor(QStringLiteral("#17A693"));
+    QTest::newRow("white") << QColor(255, 255, 255) << QColor(Qt::white);
+    QTest::newRow("black") << QColor(0, 0, 0) << QColor(Qt::black);
+    QTest::newRow("none is transparent") << QColor() << QColor(Qt::transparent);
 }
 
-void TestThemeHelpers::colourWords() {
-    QFETCH(quint32, word);
+void TestThemeHelpers::drawnColours() {
+    QFETCH(QColor, stored);
     QFETCH(QColor, colour);
-    QCOMPARE(ToQColor(word), colour);
-    QCOMPARE(MakeColor(0x12, 0x34, 0x56), TColor(0x00563412));
+    QCOMPARE(OrTransparent(stored), colour);
 }
 
 void TestThemeHelpers::fontName_data() {
@@ -105,8 +101,8 @@ void TestThemeHelpers::pointsBecomePixels() {
 namespace {
 
 const QRgb kBack = qRgb(255, 0, 0);
-const TColor kFill = MakeColor(255, 255, 255);
-const TColor kPen = MakeColor(0, 0, 255);
+const QColor kFill = QColor(255, 255, 255);
+const QColor kPen = QColor(0, 0, 255);
 
 QImage Paint(int w, int h, const std::function<void(QPainter&)>& draw) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -187,11 +183,12 @@ void TestThemeHelpers::roundRectIsSymmetric() {
 }
 
 void TestThemeHelpers::noPenFillsWholeRectangle() {
-    const QImage square =
-        Paint(10, 10, [](QPainter& p) { CanvasRectangle(p, QRect(0, 0, 10, 10), kFill, clNone); });
+    const QImage square = Paint(
+        10, 10, [](QPainter& p) { CanvasRectangle(p, QRect(0, 0, 10, 10), kFill, QColor()); });
     QCOMPARE(InkBounds(square, Rgb(kFill)), QRect());
-    const QImage rounded = Paint(
-        40, 20, [](QPainter& p) { CanvasRoundRect(p, QRect(0, 0, 40, 20), 8, 8, kFill, clNone); });
+    const QImage rounded = Paint(40, 20, [](QPainter& p) {
+        CanvasRoundRect(p, QRect(0, 0, 40, 20), 8, 8, kFill, QColor());
+    });
     QCOMPARE(rounded.pixel(0, 10), Rgb(kFill));
     QCOMPARE(rounded.pixel(39, 10), Rgb(kFill));
     QCOMPARE(rounded.pixel(20, 0), Rgb(kFill));

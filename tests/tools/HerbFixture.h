@@ -10,12 +10,12 @@ namespace lumora::test {
 class HerbFixture {
 public:
     HerbFixture();
-    QString Path() const { return FDir.filePath(QStringLiteral("tcm.sqlite")); }
+    QString Path() const { return m_dir.filePath(QStringLiteral("tcm.sqlite")); }
     // Runs SQL on the file outside the program, as another tool might; empty, or the error.
     QString Exec(const QString& sql) const;
 
 private:
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 } // namespace lumora::test

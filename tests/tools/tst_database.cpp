@@ -18,17 +18,17 @@ namespace {
 class Sql {
 public:
     explicit Sql(const QString& path) {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &FDb, SQLITE_OPEN_READWRITE, nullptr) !=
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK)
             qFatal("cannot open %s", qPrintable(path));
     }
-    ~Sql() { sqlite3_close(FDb); }
+    ~Sql() { sqlite3_close(m_db); }
 
     QStringList Column(const QString& sql) {
         QStringList values;
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(FDb, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(FDb));
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(m_db));
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const auto* text = sqlite3_column_text(stmt, 0);
             values << QString::fromUtf8(text ? reinterpret_cast<const char*>(text) : "");
@@ -41,12 +41,12 @@ public:
         return values.isEmpty() ? QString() : values.front();
     }
     void Exec(const QString& sql) {
-        if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(FDb));
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(m_db));
     }
 
 private:
-    sqlite3* FDb = nullptr;
+    sqlite3* m_db = nullptr;
 };
 
 Formula MakeFormula(std::int64_t id, const std::string& name,
@@ -314,21 +314,21 @@ void TestDatabase::bundledCollectionAnswersTheProgramsSearches_data() {
     QTest::addColumn<int>("scope");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("formula"); // must be among the hits
-    QTest::newRow("initials, name scope") << int(lumora::ssName) << "GZT"
+    QTest::newRow("initials, name scope") << int(lumora::SearchScope::Name) << "GZT"
                                           << "桂枝汤";
-    QTest::newRow("lower-case initials") << int(lumora::ssName) << "gzt"
+    QTest::newRow("lower-case initials") << int(lumora::SearchScope::Name) << "gzt"
                                          << "桂枝汤";
-    QTest::newRow("herb initials") << int(lumora::ssHerb) << "BZ"
+    QTest::newRow("herb initials") << int(lumora::SearchScope::Herb) << "BZ"
                                    << "四君子汤";
-    QTest::newRow("whole text: initials") << int(lumora::ssAll) << "SLBZS"
+    QTest::newRow("whole text: initials") << int(lumora::SearchScope::All) << "SLBZS"
                                           << "参苓白术散";
-    QTest::newRow("whole text: full pinyin") << int(lumora::ssAll) << "guizhitang"
+    QTest::newRow("whole text: full pinyin") << int(lumora::SearchScope::All) << "guizhitang"
                                              << "桂枝汤";
-    QTest::newRow("whole text: traditional") << int(lumora::ssAll) << "桂枝湯"
+    QTest::newRow("whole text: traditional") << int(lumora::SearchScope::All) << "桂枝湯"
                                              << "桂枝汤";
-    QTest::newRow("whole text: 朮 form") << int(lumora::ssAll) << "白朮"
+    QTest::newRow("whole text: 朮 form") << int(lumora::SearchScope::All) << "白朮"
                                          << "四君子汤";
-    QTest::newRow("whole text: herb") << int(lumora::ssAll) << "白术"
+    QTest::newRow("whole text: herb") << int(lumora::SearchScope::All) << "白术"
                                       << "四君子汤";
 }
 
@@ -349,7 +349,7 @@ void TestDatabase::bundledCollectionAnswersTheProgramsSearches() {
     // Through the program's own data layer, as the main window searches.
     lumora::TdmData data(nullptr, dir.path());
     data.Connect();
-    data.Search(lumora::TSearchScope(scope), keyword, 200, data.QuerySearch());
+    data.Search(lumora::SearchScope(scope), keyword, 200, data.QuerySearch());
     QStringList names;
     for (auto& q = data.QuerySearch(); !q.Eof(); q.Next())
         names << q.FieldAsString(QStringLiteral("name"));

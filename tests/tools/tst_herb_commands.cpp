@@ -46,7 +46,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, out);
         const Run run =
-            Tool(QStringList{QStringLiteral("query"), QStringLiteral("--db"), FFixture.Path()} +
+            Tool(QStringList{QStringLiteral("query"), QStringLiteral("--db"), m_fixture.Path()} +
                  arguments);
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Code, 0);
@@ -80,7 +80,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         const Run run =
-            Tool(QStringList{QStringLiteral("query"), QStringLiteral("--db"), FFixture.Path()} +
+            Tool(QStringList{QStringLiteral("query"), QStringLiteral("--db"), m_fixture.Path()} +
                  arguments);
         QVERIFY(run.Code != 0);
         QCOMPARE(run.Out, QString());
@@ -102,7 +102,7 @@ private slots:
     }
 
     void similar() {
-        const Run run = Tool({QStringLiteral("similar"), QStringLiteral("--db"), FFixture.Path(),
+        const Run run = Tool({QStringLiteral("similar"), QStringLiteral("--db"), m_fixture.Path(),
                               QStringLiteral("--id"), QStringLiteral("1"),
                               QStringLiteral("--limit"), QStringLiteral("3")});
         QCOMPARE(run.Code, 0);
@@ -117,14 +117,14 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
         QTest::newRow("unknown id: nothing, no failure")
-            << QStringList{QStringLiteral("--db"), FFixture.Path(), QStringLiteral("--id"),
+            << QStringList{QStringLiteral("--db"), m_fixture.Path(), QStringLiteral("--id"),
                            QStringLiteral("99")}
             << 0;
-        QTest::newRow("id not a number") << QStringList{QStringLiteral("--db"), FFixture.Path(),
+        QTest::newRow("id not a number") << QStringList{QStringLiteral("--db"), m_fixture.Path(),
                                                         QStringLiteral("--id"), QStringLiteral("x")}
                                          << 2;
         QTest::newRow("missing file")
-            << QStringList{QStringLiteral("--db"), FFixture.Path() + QStringLiteral(".none"),
+            << QStringList{QStringLiteral("--db"), m_fixture.Path() + QStringLiteral(".none"),
                            QStringLiteral("--id"), QStringLiteral("1")}
             << 1;
     }
@@ -158,7 +158,7 @@ private slots:
     }
 
 private:
-    lumora::test::HerbFixture FFixture;
+    lumora::test::HerbFixture m_fixture;
 };
 
 QTEST_GUILESS_MAIN(TestHerbCommands)

@@ -31,12 +31,12 @@ class TestHerbSearch : public QObject {
 
 private slots:
     void init() {
-        FFixture.emplace();
-        FConnection.Open(FFixture->Path());
+        m_fixture.emplace();
+        m_connection.Open(m_fixture->Path());
     }
     void cleanup() {
-        FConnection.Close();
-        FFixture.reset();
+        m_connection.Close();
+        m_fixture.reset();
     }
 
     void combination_data() {
@@ -95,14 +95,14 @@ private slots:
         QFETCH(bool, leaveOut);
         QFETCH(QList<qint32>, ids);
         const CombinationResult result =
-            FindByCombination(FConnection, {with, without, minHerbs, maxHerbs, leaveOut});
+            FindByCombination(m_connection, {with, without, minHerbs, maxHerbs, leaveOut});
         QCOMPARE(Ids(result.hits), ids);
         QCOMPARE(result.total, int(ids.size()));
         QVERIFY(result.byVocabulary);
     }
 
     void combinationHitsCarryTheRow() {
-        const CombinationResult result = FindByCombination(FConnection, {List("胶饴"), {}});
+        const CombinationResult result = FindByCombination(m_connection, {List("胶饴"), {}});
         QCOMPARE(result.hits.size(), std::size_t(1));
         QCOMPARE(result.hits[0].Name, QStringLiteral("小建中汤"));
         QCOMPARE(result.hits[0].Source, QStringLiteral("《测试》"));
@@ -110,38 +110,38 @@ private slots:
     }
 
     void limitKeepsTheTrueTotal() {
-        const CombinationResult result = FindByCombination(FConnection, {List("芍药"), {}}, 2);
+        const CombinationResult result = FindByCombination(m_connection, {List("芍药"), {}}, 2);
         QCOMPARE(Ids(result.hits), (QList<qint32>{4, 1}));
         QCOMPARE(result.total, 6);
     }
 
     // A file whose herb rows another tool changed: the stored index is gone, the rows count.
     void changedFileSearchesTheRows() {
-        QCOMPARE(FFixture->Exec(QStringLiteral(
+        QCOMPARE(m_fixture->Exec(QStringLiteral(
                      "delete from recipe_detail where recipe_id = 1 and herb = '芍药'")),
                  QString());
-        const CombinationResult result = FindByCombination(FConnection, {List("桂枝,芍药"), {}});
+        const CombinationResult result = FindByCombination(m_connection, {List("桂枝,芍药"), {}});
         QCOMPARE(Ids(result.hits), (QList<qint32>{11, 2, 3}));
         QVERIFY(result.byVocabulary);
     }
 
     // An older file: no vocabulary, herb names matched exactly as written.
     void fileWithoutVocabulary() {
-        QCOMPARE(FFixture->Exec(QStringLiteral(
+        QCOMPARE(m_fixture->Exec(QStringLiteral(
                      "drop table herb_index; drop table herb_name; drop table herb_cover; "
                      "drop table herb_incompatibility; drop table herb;")),
                  QString());
-        CombinationResult result = FindByCombination(FConnection, {List("芍药"), {}});
+        CombinationResult result = FindByCombination(m_connection, {List("芍药"), {}});
         QCOMPARE(Ids(result.hits), (QList<qint32>{1, 2, 3}));
         QVERIFY(!result.byVocabulary);
-        result = FindByCombination(FConnection, {List("甘草"), {}});
+        result = FindByCombination(m_connection, {List("甘草"), {}});
         QCOMPARE(Ids(result.hits), (QList<qint32>{8, 11, 3}));
-        QVERIFY(CompleteHerb(FConnection, QStringLiteral("gz")).isEmpty());
-        QVERIFY(!FindSimilar(FConnection, 1).empty());
+        QVERIFY(CompleteHerb(m_connection, QStringLiteral("gz")).isEmpty());
+        QVERIFY(!FindSimilar(m_connection, 1).empty());
     }
 
     void similarOrder() {
-        const std::vector<SimilarFormula> similar = FindSimilar(FConnection, 1, 4);
+        const std::vector<SimilarFormula> similar = FindSimilar(m_connection, 1, 4);
         QList<qint32> ids;
         for (const SimilarFormula& s : similar)
             ids.append(s.id);
@@ -167,7 +167,7 @@ private slots:
     }
     void similarNone() {
         QFETCH(qint32, id);
-        QVERIFY(FindSimilar(FConnection, id).empty());
+        QVERIFY(FindSimilar(m_connection, id).empty());
     }
 
     void completion_data() {
@@ -182,11 +182,11 @@ private slots:
     void completion() {
         QFETCH(QString, typed);
         QFETCH(QString, first);
-        const QStringList names = CompleteHerb(FConnection, typed);
+        const QStringList names = CompleteHerb(m_connection, typed);
         QVERIFY2(!names.isEmpty(), qPrintable(typed));
         QCOMPARE(names.first(), first);
         QCOMPARE(QStringList(names).removeDuplicates(), 0);
-        QVERIFY(CompleteHerb(FConnection, typed, 1).size() == 1);
+        QVERIFY(CompleteHerb(m_connection, typed, 1).size() == 1);
     }
 
     void incompatibilities_data() {
@@ -206,7 +206,7 @@ private slots:
     void incompatibilities() {
         QFETCH(QStringList, herbs);
         QFETCH(QStringList, flags);
-        const HerbVocabulary vocabulary = HerbVocabulary::Load(FConnection);
+        const HerbVocabulary vocabulary = HerbVocabulary::Load(m_connection);
         QStringList found;
         for (const IncompatibilityFlag& flag : FindIncompatibilities(vocabulary, herbs))
             found.append(flag.herbA + u'|' + flag.herbB + u'|' + flag.kind);
@@ -214,8 +214,8 @@ private slots:
     }
 
 private:
-    std::optional<test::HerbFixture> FFixture;
-    Connection FConnection;
+    std::optional<test::HerbFixture> m_fixture;
+    Connection m_connection;
 };
 
 QTEST_GUILESS_MAIN(TestHerbSearch)

@@ -35,11 +35,11 @@ class TestQueryCommand : public QObject {
 
 private slots:
     void initTestCase() {
-        QCOMPARE(FDir.Exec(QString::fromUtf8(lumora::test::SchemaSql) + QString::fromUtf8(Rows)),
+        QCOMPARE(m_dir.Exec(QString::fromUtf8(lumora::test::SchemaSql) + QString::fromUtf8(Rows)),
                  QString());
         // Any file name: the program's own is tcm.sqlite, a script's may differ.
-        QVERIFY(QFile::rename(FDir.DatabasePath(), FDir.Path() + QStringLiteral("/其他.db")));
-        FPath = FDir.Path() + QStringLiteral("/其他.db");
+        QVERIFY(QFile::rename(m_dir.DatabasePath(), m_dir.Path() + QStringLiteral("/其他.db")));
+        m_path = m_dir.Path() + QStringLiteral("/其他.db");
     }
 
     void printsHits_data() {
@@ -65,7 +65,7 @@ private slots:
     void printsHits() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, out);
-        const Run run = Query({QStringLiteral("--db"), FPath, QStringLiteral("--scope"),
+        const Run run = Query({QStringLiteral("--db"), m_path, QStringLiteral("--scope"),
                                arguments.at(0), QStringLiteral("--limit"), arguments.at(1),
                                QStringLiteral("--"), arguments.at(2)});
         QCOMPARE(run.Err, QString());
@@ -117,8 +117,8 @@ private slots:
     }
 
 private:
-    lumora::test::FixtureDir FDir;
-    QString FPath;
+    lumora::test::FixtureDir m_dir;
+    QString m_path;
 };
 
 QTEST_GUILESS_MAIN(TestQueryCommand)

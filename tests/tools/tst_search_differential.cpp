@@ -97,7 +97,7 @@ Outcome Reference(sqlite3* db, int scope, const QString& keyword, int limit) {
     QStringList lines;
     for (const char* line : StatementHead)
         lines << QString::fromUtf8(line);
-    if (scope == ssFavorite)
+    if (scope == int(SearchScope::Favorite))
         lines << QString::fromUtf8(FavouritesLine);
     if (!k.isEmpty())
         lines << QString::fromUtf8(ConditionLines[scope]);
@@ -137,7 +137,7 @@ Outcome Program(TdmData& data, int scope, const QString& keyword, int limit) {
     Outcome outcome;
     TQuery& hits = data.QuerySearch();
     try {
-        data.Search(TSearchScope(scope), keyword, limit, hits);
+        data.Search(SearchScope(scope), keyword, limit, hits);
     } catch (const DatabaseError& e) {
         outcome.Error = e.Message();
         return outcome;
@@ -269,7 +269,7 @@ class TestSearchDifferential : public QObject {
 private slots:
     void initTestCase() {
         using namespace lumora::builder;
-        QVERIFY(FRoot.isValid());
+        QVERIFY(m_root.isValid());
         // Bundled collection, favourites every 7th formula.
         Diagnostics diagnostics;
         const auto bundled = ReadChapterFolder(LUMORA_FORMULAS_DIR, diagnostics);
@@ -281,8 +281,8 @@ private slots:
         AddBuilt(QStringLiteral("synthetic"), SyntheticFormulas(800, 1),
                  "insert into favorite(recipe_id, note, created_at) select id, '', '' from "
                  "recipe where id % 50 = 0");
-        QVERIFY(AidIsCurrent(FFiles.value(QStringLiteral("bundled"))));
-        QVERIFY(AidIsCurrent(FFiles.value(QStringLiteral("synthetic"))));
+        QVERIFY(AidIsCurrent(m_files.value(QStringLiteral("bundled"))));
+        QVERIFY(AidIsCurrent(m_files.value(QStringLiteral("synthetic"))));
 
         // Built by lumora-db, then changed by another tool: the aid must step aside.
         AddBuilt(QStringLiteral("edited"), SyntheticFormulas(300, 2),
@@ -292,37 +292,37 @@ private slots:
                  "insert into recipe_detail(recipe_id, herb, dose, remark, herb_initials) "
                  "values(5, '新药', '', '', 'XY');"
                  "delete from recipe_detail where recipe_id = 7;");
-        QVERIFY(!AidIsCurrent(FFiles.value(QStringLiteral("edited"))));
+        QVERIFY(!AidIsCurrent(m_files.value(QStringLiteral("edited"))));
         // The same with the triggers dropped first, so that the meta row stays.
         AddBuilt(QStringLiteral("triggers dropped"), SyntheticFormulas(300, 3),
                  "drop trigger search_aid_detail_insert;"
                  "insert into recipe_detail(recipe_id, herb, dose, remark, herb_initials) "
                  "values(5, '新药', '', '', 'XY');"
                  "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
-        QVERIFY(!AidIsCurrent(FFiles.value(QStringLiteral("triggers dropped"))));
+        QVERIFY(!AidIsCurrent(m_files.value(QStringLiteral("triggers dropped"))));
         // The aid is current, but an index its statements read is gone: they fail to
         // prepare and the plain statement answers.
         AddBuilt(QStringLiteral("index dropped"), SyntheticFormulas(300, 4),
                  "drop index recipe_source_search;"
                  "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
-        QVERIFY(AidIsCurrent(FFiles.value(QStringLiteral("index dropped"))));
+        QVERIFY(AidIsCurrent(m_files.value(QStringLiteral("index dropped"))));
 
-        const QString hostile = FRoot.filePath(QStringLiteral("hostile"));
+        const QString hostile = m_root.filePath(QStringLiteral("hostile"));
         QDir().mkpath(hostile);
         Exec(hostile + QStringLiteral("/tcm.sqlite"), test::SchemaSql);
         Exec(hostile + QStringLiteral("/tcm.sqlite"), HostileRows);
-        FFiles.insert(QStringLiteral("hostile"), hostile + QStringLiteral("/tcm.sqlite"));
+        m_files.insert(QStringLiteral("hostile"), hostile + QStringLiteral("/tcm.sqlite"));
     }
 
     void sameHitsAsTheStatement_data() {
         QTest::addColumn<QString>("file");
-        for (const QString& file : FFiles.keys())
+        for (const QString& file : m_files.keys())
             QTest::newRow(qPrintable(file)) << file;
     }
 
     void sameHitsAsTheStatement() {
         QFETCH(QString, file);
-        const QString path = FFiles.value(file);
+        const QString path = m_files.value(file);
         TdmData data(nullptr, QFileInfo(path).absolutePath());
         data.Connect();
         sqlite3* plain = nullptr;
@@ -331,7 +331,7 @@ private slots:
         int compared = 0;
         int withHits = 0;
         for (const QString& keyword : Keywords()) {
-            for (int scope = ssAll; scope <= ssFavorite; ++scope) {
+            for (int scope = SearchScope::All; scope <= SearchScope::Favorite; ++scope) {
                 // The program asks for 200; the others reach the edges of the bands: a
                 // first band that fills the limit, none, and no limit (negative).
                 for (const int limit : {200, 3, 0, -1}) {
@@ -371,16 +371,16 @@ private slots:
 private:
     void AddBuilt(const QString& name, const std::vector<builder::Formula>& formulas,
                   const char* afterwards) {
-        const QString folder = FRoot.filePath(name);
+        const QString folder = m_root.filePath(name);
         QDir().mkpath(folder);
         const QString path = folder + QStringLiteral("/tcm.sqlite");
         builder::WriteDatabase(formulas, path.toStdString(), "test");
         Exec(path, afterwards);
-        FFiles.insert(name, path);
+        m_files.insert(name, path);
     }
 
-    QTemporaryDir FRoot;
-    QMap<QString, QString> FFiles;
+    QTemporaryDir m_root;
+    QMap<QString, QString> m_files;
 };
 
 QTEST_GUILESS_MAIN(TestSearchDifferential)

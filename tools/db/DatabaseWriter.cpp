@@ -78,27 +78,27 @@ struct UserData {
 
 class Database {
 public:
-    Database(const std::filesystem::path& path, int flags) : FPath(path.string()) {
-        if (sqlite3_open_v2(FPath.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
-            const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
-            sqlite3_close(FDb);
-            FDb = nullptr;
-            throw BuildError(FPath + ": cannot open (" + message + ")");
+    Database(const std::filesystem::path& path, int flags) : m_path(path.string()) {
+        if (sqlite3_open_v2(m_path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+            const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            throw BuildError(m_path + ": cannot open (" + message + ")");
         }
         // A running Lumora may be writing a favourite; wait for it as the program does.
-        sqlite3_busy_timeout(FDb, 5000);
+        sqlite3_busy_timeout(m_db, 5000);
     }
-    ~Database() { sqlite3_close(FDb); }
-    sqlite3* Handle() const { return FDb; }
+    ~Database() { sqlite3_close(m_db); }
+    sqlite3* Handle() const { return m_db; }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     void Exec(const std::string& sql) {
         char* error = nullptr;
-        if (sqlite3_exec(FDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error ? error : sqlite3_errmsg(FDb);
+        if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : sqlite3_errmsg(m_db);
             sqlite3_free(error);
-            throw BuildError(FPath + ": " + message + " (in: " + sql.substr(0, 60) + ")");
+            throw BuildError(m_path + ": " + message + " (in: " + sql.substr(0, 60) + ")");
         }
     }
 
@@ -110,54 +110,54 @@ public:
 
     class Statement {
     public:
-        Statement(Database& db, const std::string& sql) : FDb(db) {
-            if (sqlite3_prepare_v2(db.FDb, sql.c_str(), -1, &FStmt, nullptr) != SQLITE_OK)
+        Statement(Database& db, const std::string& sql) : m_db(db) {
+            if (sqlite3_prepare_v2(db.m_db, sql.c_str(), -1, &m_stmt, nullptr) != SQLITE_OK)
                 db.Fail(sql);
         }
-        ~Statement() { sqlite3_finalize(FStmt); }
+        ~Statement() { sqlite3_finalize(m_stmt); }
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
 
-        void Bind(int index, std::int64_t value) { sqlite3_bind_int64(FStmt, index, value); }
+        void Bind(int index, std::int64_t value) { sqlite3_bind_int64(m_stmt, index, value); }
         void Bind(int index, const std::string& value) {
-            sqlite3_bind_text(FStmt, index, value.data(), static_cast<int>(value.size()),
+            sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()),
                               SQLITE_STATIC);
         }
         void Bind(int index, const char* value) {
-            sqlite3_bind_text(FStmt, index, value, -1, SQLITE_STATIC);
+            sqlite3_bind_text(m_stmt, index, value, -1, SQLITE_STATIC);
         }
         // True while a row is available.
         bool Step() {
-            const int rc = sqlite3_step(FStmt);
+            const int rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW)
                 return true;
             if (rc != SQLITE_DONE)
-                FDb.Fail(sqlite3_sql(FStmt));
+                m_db.Fail(sqlite3_sql(m_stmt));
             return false;
         }
         void Run() {
             Step();
-            sqlite3_reset(FStmt);
-            sqlite3_clear_bindings(FStmt);
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
         }
-        std::int64_t Int(int column) { return sqlite3_column_int64(FStmt, column); }
+        std::int64_t Int(int column) { return sqlite3_column_int64(m_stmt, column); }
         std::string Text(int column) {
-            const auto* text = sqlite3_column_text(FStmt, column);
+            const auto* text = sqlite3_column_text(m_stmt, column);
             return text ? reinterpret_cast<const char*>(text) : "";
         }
 
     private:
-        Database& FDb;
-        sqlite3_stmt* FStmt = nullptr;
+        Database& m_db;
+        sqlite3_stmt* m_stmt = nullptr;
     };
 
     [[noreturn]] void Fail(const std::string& sql) {
-        throw BuildError(FPath + ": " + sqlite3_errmsg(FDb) + " (in: " + sql.substr(0, 60) + ")");
+        throw BuildError(m_path + ": " + sqlite3_errmsg(m_db) + " (in: " + sql.substr(0, 60) + ")");
     }
 
 private:
-    std::string FPath;
-    sqlite3* FDb = nullptr;
+    std::string m_path;
+    sqlite3* m_db = nullptr;
 };
 
 // Favourites and history of the database being replaced. A target that is not a database

@@ -26,36 +26,36 @@ void Exec(sqlite3* db, const std::string& sql) {
 // One insert statement run once per row.
 class Insert {
 public:
-    Insert(sqlite3* db, const char* sql) : FDb(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &FStmt, nullptr) != SQLITE_OK)
+    Insert(sqlite3* db, const char* sql) : m_db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
             Fail(db, sql);
     }
-    ~Insert() { sqlite3_finalize(FStmt); }
+    ~Insert() { sqlite3_finalize(m_stmt); }
     Insert(const Insert&) = delete;
     Insert& operator=(const Insert&) = delete;
 
     Insert& Bind(int index, std::int64_t value) {
-        sqlite3_bind_int64(FStmt, index, value);
+        sqlite3_bind_int64(m_stmt, index, value);
         return *this;
     }
     Insert& Bind(int index, const std::string& value) {
-        sqlite3_bind_text(FStmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Insert& Bind(int index, const std::vector<unsigned char>& blob) {
-        sqlite3_bind_blob64(FStmt, index, blob.data(), blob.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(m_stmt, index, blob.data(), blob.size(), SQLITE_TRANSIENT);
         return *this;
     }
     void Run() {
-        if (sqlite3_step(FStmt) != SQLITE_DONE)
-            Fail(FDb, sqlite3_sql(FStmt));
-        sqlite3_reset(FStmt);
-        sqlite3_clear_bindings(FStmt);
+        if (sqlite3_step(m_stmt) != SQLITE_DONE)
+            Fail(m_db, sqlite3_sql(m_stmt));
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
 
 private:
-    sqlite3* FDb;
-    sqlite3_stmt* FStmt = nullptr;
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
 };
 
 void Append(std::vector<unsigned char>& out, std::int64_t value) {

@@ -55,22 +55,22 @@ bool Known(const std::string& key, auto const& keys) {
 
 class ChapterReader {
 public:
-    ChapterReader(const std::string& fileName, Diagnostics& d) : FFile(fileName), FDiag(d) {}
+    ChapterReader(const std::string& fileName, Diagnostics& d) : m_file(fileName), m_diag(d) {}
 
     std::vector<Formula> Read(const json& root) {
         std::vector<Formula> formulas;
         if (!root.is_object()) {
-            FDiag.Errors.push_back(FFile + ": the top level must be an object with \"chapter\" "
-                                           "and \"formulas\"");
+            m_diag.Errors.push_back(m_file + ": the top level must be an object with \"chapter\" "
+                                             "and \"formulas\"");
             return formulas;
         }
         for (const auto& [key, value] : root.items())
             if (key != "chapter" && key != "formulas")
-                FDiag.Errors.push_back(FFile + ": unknown top-level field \"" + key + "\"");
+                m_diag.Errors.push_back(m_file + ": unknown top-level field \"" + key + "\"");
         if (!root.contains("chapter") || !root["chapter"].is_string())
-            FDiag.Errors.push_back(FFile + ": field \"chapter\" must be a text");
+            m_diag.Errors.push_back(m_file + ": field \"chapter\" must be a text");
         if (!root.contains("formulas") || !root["formulas"].is_array()) {
-            FDiag.Errors.push_back(FFile + ": field \"formulas\" must be a list");
+            m_diag.Errors.push_back(m_file + ": field \"formulas\" must be a list");
             return formulas;
         }
         std::size_t index = 0;
@@ -84,16 +84,16 @@ public:
 private:
     Formula ReadFormula(const json& item, std::size_t index) {
         Formula f;
-        f.Origin = FFile;
+        f.Origin = m_file;
         if (!item.is_object()) {
-            FDiag.Errors.push_back(FFile + ": formula " + std::to_string(index) +
-                                   " in the list is not an object");
+            m_diag.Errors.push_back(m_file + ": formula " + std::to_string(index) +
+                                    " in the list is not an object");
             return f;
         }
         if (item.contains("id") && item["id"].is_number_integer())
             f.Id = item["id"].get<std::int64_t>();
         else
-            f.Origin = FFile + " (formula " + std::to_string(index) + " in the list)";
+            f.Origin = m_file + " (formula " + std::to_string(index) + " in the list)";
         if (item.contains("name") && item["name"].is_string())
             f.Name = item["name"].get<std::string>();
 
@@ -111,7 +111,7 @@ private:
         ReadText(item, f, "usage", f.Usage);
         ReadText(item, f, "caution", f.Caution);
 
-        const int chapter = ChapterNumber(FFile);
+        const int chapter = ChapterNumber(m_file);
         if (chapter >= 0 && f.Id > 0 && f.Id / 1000 != chapter)
             Error(f, "id",
                   "outside this chapter's range " + std::to_string(chapter * 1000 + 1) + "-" +
@@ -159,11 +159,11 @@ private:
     }
 
     void Error(const Formula& f, const std::string& field, const std::string& problem) {
-        FDiag.Errors.push_back(Where(f.Origin, f.Id, f.Name, field) + ": " + problem);
+        m_diag.Errors.push_back(Where(f.Origin, f.Id, f.Name, field) + ": " + problem);
     }
 
-    std::string FFile;
-    Diagnostics& FDiag;
+    std::string m_file;
+    Diagnostics& m_diag;
 };
 
 } // namespace

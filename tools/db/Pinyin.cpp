@@ -30,16 +30,16 @@ class WordIndex {
 public:
     WordIndex() {
         for (const TcmReading& word : TcmReadings())
-            FWords[word.Text.front()].push_back(&word);
-        for (auto& [first, words] : FWords)
+            m_words[word.Text.front()].push_back(&word);
+        for (auto& [first, words] : m_words)
             std::stable_sort(words.begin(), words.end(), [](const auto* a, const auto* b) {
                 return a->Text.size() > b->Text.size();
             });
     }
 
     const TcmReading* LongestAt(std::u32string_view text) const {
-        const auto found = FWords.find(text.front());
-        if (found == FWords.end())
+        const auto found = m_words.find(text.front());
+        if (found == m_words.end())
             return nullptr;
         for (const TcmReading* word : found->second)
             if (text.starts_with(word->Text))
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    std::unordered_map<char32_t, std::vector<const TcmReading*>> FWords;
+    std::unordered_map<char32_t, std::vector<const TcmReading*>> m_words;
 };
 
 // One unit of a spelt name: a syllable, or a kept ASCII letter or digit.

@@ -15,7 +15,7 @@ int RunQuery(const std::string& databasePath, int scope, int limit, const std::s
         data.SetDatabasePath(QFileInfo(path).absoluteFilePath());
         data.Connect();
         TQuery& hits = data.QuerySearch();
-        data.Search(TSearchScope(scope), QString::fromStdString(keyword), limit, hits);
+        data.Search(SearchScope(scope), QString::fromStdString(keyword), limit, hits);
         for (hits.First(); !hits.Eof(); hits.Next()) {
             out << hits.FieldAsInteger(QStringLiteral("id")) << '\t'
                 << hits.FieldAsString(QStringLiteral("name")).toStdString() << '\n';

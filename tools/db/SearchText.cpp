@@ -13,21 +13,21 @@ class PartList {
 public:
     void Add(const std::string& part) {
         // A formula has a few dozen parts: a linear check beats hashing every one.
-        if (part.empty() || std::find(FParts.begin(), FParts.end(), part) != FParts.end())
+        if (part.empty() || std::find(m_parts.begin(), m_parts.end(), part) != m_parts.end())
             return;
-        FParts.push_back(part);
+        m_parts.push_back(part);
     }
     void Add(const std::vector<std::string>& parts) {
         for (const std::string& part : parts)
             Add(part);
     }
     std::string Take() {
-        std::size_t length = FParts.size();
-        for (const auto& part : FParts)
+        std::size_t length = m_parts.size();
+        for (const auto& part : m_parts)
             length += part.size();
         std::string text;
         text.reserve(length);
-        for (const auto& part : FParts) {
+        for (const auto& part : m_parts) {
             if (!text.empty())
                 text.push_back(kSearchSeparator);
             text += part;
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    std::vector<std::string> FParts;
+    std::vector<std::string> m_parts;
 };
 
 } // namespace

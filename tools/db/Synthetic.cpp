@@ -10,9 +10,9 @@ namespace {
 // splitmix64: tiny, and unlike the standard distributions the same on every library.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : FState(seed) {}
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t Next() {
-        std::uint64_t z = (FState += 0x9E3779B97F4A7C15ull);
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
@@ -23,7 +23,7 @@ public:
     }
 
 private:
-    std::uint64_t FState;
+    std::uint64_t m_state;
 };
 
 constexpr std::array<std::string_view, 60> kHerbs = {

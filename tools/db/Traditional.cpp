@@ -9,26 +9,26 @@ TraditionalConverter::TraditionalConverter() {
     opencc_t handle = opencc_open("s2t.json");
     if (handle == reinterpret_cast<opencc_t>(-1))
         throw std::runtime_error(std::string("OpenCC cannot load s2t.json: ") + opencc_error());
-    FHandle = handle;
+    m_handle = handle;
 }
 
 TraditionalConverter::~TraditionalConverter() {
-    if (FHandle)
-        opencc_close(FHandle);
+    if (m_handle)
+        opencc_close(m_handle);
 }
 
 std::string TraditionalConverter::ConvertPiece(std::string_view piece) const {
     const std::string key(piece);
-    if (const auto found = FCache.find(key); found != FCache.end())
+    if (const auto found = m_cache.find(key); found != m_cache.end())
         return found->second;
-    char* converted = opencc_convert_utf8(FHandle, piece.data(), piece.size());
+    char* converted = opencc_convert_utf8(m_handle, piece.data(), piece.size());
     if (!converted)
         throw std::runtime_error(std::string("OpenCC conversion failed: ") + opencc_error());
     std::string result(converted);
     opencc_convert_utf8_free(converted);
-    if (FCache.size() > 500000)
-        FCache.clear();
-    FCache.emplace(key, result);
+    if (m_cache.size() > 500000)
+        m_cache.clear();
+    m_cache.emplace(key, result);
     return result;
 }
 

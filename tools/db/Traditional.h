@@ -23,8 +23,8 @@ public:
 private:
     std::string ConvertPiece(std::string_view piece) const;
 
-    void* FHandle = nullptr;
-    mutable std::unordered_map<std::string, std::string> FCache;
+    void* m_handle = nullptr;
+    mutable std::unordered_map<std::string, std::string> m_cache;
 };
 
 } // namespace lumora::builder

@@ -5,7 +5,7 @@
 #include "ui/combination/FinderStyle.h"
 #include "ui/combination/HerbFinder.h"
 #include "ui/combination/HerbListEdit.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -66,77 +66,77 @@ CombinationDialog::CombinationDialog(HerbFinder& finder, const CombinationQuery&
                                       QStringLiteral("按药物组成查找方剂"), 17, true, false);
     title->setGeometry(24, 16, 472, 28);
 
-    FWith = addField(QStringLiteral("With"), QStringLiteral("必含药物"), 56,
+    m_with = addField(QStringLiteral("With"), QStringLiteral("必含药物"), 56,
                      QStringLiteral("如 桂枝、芍药（输入药名或拼音首字母）"), last.with);
-    FWithout = addField(QStringLiteral("Without"), QStringLiteral("不含药物"), 100,
+    m_without = addField(QStringLiteral("Without"), QStringLiteral("不含药物"), 100,
                         QStringLiteral("如 大黄"), last.without);
 
     QLabel* range = CreateFinderLabel(this, QStringLiteral("RangeLabel"), QStringLiteral("药味数"),
                                       13, true, false);
     range->setGeometry(24, 149, 96, 22);
-    FMin = CreateCountBox(this, QStringLiteral("MinHerbsBox"), QStringLiteral("最少药味数"),
+    m_min = CreateCountBox(this, QStringLiteral("MinHerbsBox"), QStringLiteral("最少药味数"),
                           last.minHerbs);
-    FMin->setGeometry(120, 144, 110, 32);
+    m_min->setGeometry(120, 144, 110, 32);
     QLabel* to = CreateFinderLabel(this, QStringLiteral("RangeToLabel"), QStringLiteral("至"), 13,
                                    false, false);
     to->setGeometry(240, 149, 20, 22);
-    FMax = CreateCountBox(this, QStringLiteral("MaxHerbsBox"), QStringLiteral("最多药味数"),
+    m_max = CreateCountBox(this, QStringLiteral("MaxHerbsBox"), QStringLiteral("最多药味数"),
                           last.maxHerbs);
-    FMax->setGeometry(264, 144, 110, 32);
-    range->setBuddy(FMin);
+    m_max->setGeometry(264, 144, 110, 32);
+    range->setBuddy(m_min);
 
-    FLeaveOut = new QCheckBox(QStringLiteral("排除含十八反、十九畏配伍或妊娠禁忌药的方剂"), this);
-    FLeaveOut->setObjectName(QStringLiteral("LeaveOutBox"));
-    FLeaveOut->setAccessibleName(FLeaveOut->text());
-    FLeaveOut->setChecked(last.leaveOutIncompatible);
-    FLeaveOut->setGeometry(120, 186, 376, 24);
-    connect(FLeaveOut, &QCheckBox::toggled, this, &CombinationDialog::UpdateSearchButton);
+    m_leaveOut = new QCheckBox(QStringLiteral("排除含十八反、十九畏配伍或妊娠禁忌药的方剂"), this);
+    m_leaveOut->setObjectName(QStringLiteral("LeaveOutBox"));
+    m_leaveOut->setAccessibleName(m_leaveOut->text());
+    m_leaveOut->setChecked(last.leaveOutIncompatible);
+    m_leaveOut->setGeometry(120, 186, 376, 24);
+    connect(m_leaveOut, &QCheckBox::toggled, this, &CombinationDialog::UpdateSearchButton);
 
     const QString note =
         finder.HasVocabulary()
             ? QStringLiteral(
                   "按药物词表匹配：别名、古名与炮制品一并计入（如 芍药 兼及 白芍、赤芍）。")
             : QStringLiteral("此数据库未附药物词表：按药名原文匹配。");
-    FNote = CreateFinderLabel(this, QStringLiteral("MatchNote"), note, 12, false, true);
-    FNote->setWordWrap(true);
-    FNote->setGeometry(24, 218, 472, 36);
-    FNote->setAccessibleName(note);
+    m_note = CreateFinderLabel(this, QStringLiteral("MatchNote"), note, 12, false, true);
+    m_note->setWordWrap(true);
+    m_note->setGeometry(24, 218, 472, 36);
+    m_note->setAccessibleName(note);
 
-    FCancel =
+    m_cancel =
         CreateFinderButton(this, QStringLiteral("CancelButton"), QStringLiteral("取消"), false);
-    FCancel->setGeometry(kWidth - 24 - 88 - 8 - 72, kHeight - 52, 72, 32);
-    FSearch =
+    m_cancel->setGeometry(kWidth - 24 - 88 - 8 - 72, kHeight - 52, 72, 32);
+    m_search =
         CreateFinderButton(this, QStringLiteral("SearchButton"), QStringLiteral("检索"), true);
-    FSearch->setGeometry(kWidth - 24 - 88, kHeight - 52, 88, 32);
-    connect(FCancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(FSearch, &QAbstractButton::clicked, this, &CombinationDialog::Confirm);
+    m_search->setGeometry(kWidth - 24 - 88, kHeight - 52, 88, 32);
+    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_search, &QAbstractButton::clicked, this, &CombinationDialog::Confirm);
 
-    connect(FMin, &QSpinBox::valueChanged, this, [this](int value) {
+    connect(m_min, &QSpinBox::valueChanged, this, [this](int value) {
         // A lower bound above the upper one lifts the upper one with it.
-        if (value > 0 && FMax->value() > 0 && FMax->value() < value)
-            FMax->setValue(value);
+        if (value > 0 && m_max->value() > 0 && m_max->value() < value)
+            m_max->setValue(value);
         UpdateSearchButton();
     });
-    connect(FMax, &QSpinBox::valueChanged, this, [this](int value) {
-        if (value > 0 && FMin->value() > value)
-            FMin->setValue(value);
+    connect(m_max, &QSpinBox::valueChanged, this, [this](int value) {
+        if (value > 0 && m_min->value() > value)
+            m_min->setValue(value);
         UpdateSearchButton();
     });
-    setTabOrder(FWith, FWithout);
-    setTabOrder(FWithout, FMin);
-    setTabOrder(FMin, FMax);
-    setTabOrder(FMax, FLeaveOut);
+    setTabOrder(m_with, m_without);
+    setTabOrder(m_without, m_min);
+    setTabOrder(m_min, m_max);
+    setTabOrder(m_max, m_leaveOut);
     UpdateSearchButton();
-    FWith->setFocus();
+    m_with->setFocus();
 }
 
 CombinationQuery CombinationDialog::Query() const {
     CombinationQuery query;
-    query.with = SplitHerbList(FWith->text());
-    query.without = SplitHerbList(FWithout->text());
-    query.minHerbs = FMin->value();
-    query.maxHerbs = FMax->value();
-    query.leaveOutIncompatible = FLeaveOut->isChecked();
+    query.with = SplitHerbList(m_with->text());
+    query.without = SplitHerbList(m_without->text());
+    query.minHerbs = m_min->value();
+    query.maxHerbs = m_max->value();
+    query.leaveOutIncompatible = m_leaveOut->isChecked();
     return query;
 }
 
@@ -146,7 +146,7 @@ void CombinationDialog::Confirm() {
 }
 
 void CombinationDialog::UpdateSearchButton() {
-    FSearch->setEnabled(IsMeaningful(Query()));
+    m_search->setEnabled(IsMeaningful(Query()));
 }
 
 void CombinationDialog::keyPressEvent(QKeyEvent* event) {

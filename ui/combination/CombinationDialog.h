@@ -12,7 +12,7 @@ namespace lumora {
 
 class HerbFinder;
 class HerbListEdit;
-class TTcmDrawButton;
+class FlatButton;
 
 // The modal dialog "组方检索": herbs every formula must contain, herbs none may contain, an
 // optional range for the number of herbs and the choice to leave out formulas holding an
@@ -27,14 +27,14 @@ public:
     // What the fields hold now.
     CombinationQuery Query() const;
 
-    HerbListEdit* WithEdit() const { return FWith; }
-    HerbListEdit* WithoutEdit() const { return FWithout; }
-    QSpinBox* MinHerbsBox() const { return FMin; }
-    QSpinBox* MaxHerbsBox() const { return FMax; }
-    QCheckBox* LeaveOutBox() const { return FLeaveOut; }
-    QLabel* MatchNote() const { return FNote; }
-    TTcmDrawButton* SearchButton() const { return FSearch; }
-    TTcmDrawButton* CancelButton() const { return FCancel; }
+    HerbListEdit* WithEdit() const { return m_with; }
+    HerbListEdit* WithoutEdit() const { return m_without; }
+    QSpinBox* MinHerbsBox() const { return m_min; }
+    QSpinBox* MaxHerbsBox() const { return m_max; }
+    QCheckBox* LeaveOutBox() const { return m_leaveOut; }
+    QLabel* MatchNote() const { return m_note; }
+    FlatButton* SearchButton() const { return m_search; }
+    FlatButton* CancelButton() const { return m_cancel; }
 
     // Confirms when the query asks for something.
     void Confirm();
@@ -45,14 +45,14 @@ protected:
 private:
     void UpdateSearchButton();
 
-    HerbListEdit* FWith = nullptr;
-    HerbListEdit* FWithout = nullptr;
-    QSpinBox* FMin = nullptr;
-    QSpinBox* FMax = nullptr;
-    QCheckBox* FLeaveOut = nullptr;
-    QLabel* FNote = nullptr;
-    TTcmDrawButton* FSearch = nullptr;
-    TTcmDrawButton* FCancel = nullptr;
+    HerbListEdit* m_with = nullptr;
+    HerbListEdit* m_without = nullptr;
+    QSpinBox* m_min = nullptr;
+    QSpinBox* m_max = nullptr;
+    QCheckBox* m_leaveOut = nullptr;
+    QLabel* m_note = nullptr;
+    FlatButton* m_search = nullptr;
+    FlatButton* m_cancel = nullptr;
 };
 
 } // namespace lumora

@@ -45,12 +45,12 @@ public:
 
 private:
     const HerbVocabulary& Vocabulary() {
-        if (!FVocabulary)
-            FVocabulary = HerbVocabulary::Load(dmData->Database());
-        return *FVocabulary;
+        if (!m_vocabulary)
+            m_vocabulary = HerbVocabulary::Load(dmData->Database());
+        return *m_vocabulary;
     }
 
-    std::optional<HerbVocabulary> FVocabulary;
+    std::optional<HerbVocabulary> m_vocabulary;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ui/combination/FinderStyle.h"
 
 #include "ui/donate/DonateDialog.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 #include "ui/theme/Theme.h"
 
 #include <QLabel>
@@ -20,23 +20,23 @@ QFont PixelFont(int pixelSize, bool bold) {
 
 } // namespace
 
-TTcmDrawButton* CreateFinderButton(QWidget* parent, const QString& name, const QString& caption,
+FlatButton* CreateFinderButton(QWidget* parent, const QString& name, const QString& caption,
                                    bool primary) {
-    auto* button = new TTcmDrawButton(parent);
+    auto* button = new FlatButton(parent);
     button->setObjectName(name);
     button->SetCaption(caption);
     button->setAccessibleName(caption);
-    const TColor text = primary ? MakeColor(0xFF, 0xFF, 0xFF) : MakeColor(0x2B, 0x38, 0x4B);
-    button->SetNormalColor(primary ? MakeColor(0x17, 0xA6, 0x93) : MakeColor(0xF1, 0xF4, 0xF8));
-    button->SetHoverColor(MakeColor(0xE0, 0xF3, 0xEF));
-    button->SetPressedColor(MakeColor(0xC7, 0xE5, 0xDE));
+    const QColor text = primary ? QColor(0xFF, 0xFF, 0xFF) : QColor(0x2B, 0x38, 0x4B);
+    button->SetNormalColor(primary ? QColor(0x17, 0xA6, 0x93) : QColor(0xF1, 0xF4, 0xF8));
+    button->SetHoverColor(QColor(0xE0, 0xF3, 0xEF));
+    button->SetPressedColor(QColor(0xC7, 0xE5, 0xDE));
     button->SetTextColor(text);
-    button->SetShape(bsRounded);
+    button->SetShape(ButtonShape::Rounded);
     button->SetRadius(8);
-    button->SetTextAlign(taCenter);
+    button->SetTextAlign(Qt::AlignHCenter);
     button->setFont(PixelFont(13, false));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, ToQColor(text));
+    palette.setColor(QPalette::ButtonText, OrTransparent(text));
     button->setPalette(palette);
     button->setCursor(Qt::PointingHandCursor);
     return button;

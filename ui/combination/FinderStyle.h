@@ -7,12 +7,12 @@ class QWidget;
 
 namespace lumora {
 
-class TTcmDrawButton;
+class FlatButton;
 
 // The look the window's own buttons have, for the buttons the herb dialogs add: rounded 8,
 // 13 px caption centred, hover #E0F3EF, pressed #C7E5DE, hand pointer. Primary buttons are
 // teal with white text (like "随机一方"), the others light grey with dark text (like "重置").
-TTcmDrawButton* CreateFinderButton(QWidget* parent, const QString& name, const QString& caption,
+FlatButton* CreateFinderButton(QWidget* parent, const QString& name, const QString& caption,
                                    bool primary);
 
 // A label of the dialogs: the window's ink or a muted grey, in pixels, bold or not.

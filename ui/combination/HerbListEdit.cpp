@@ -16,15 +16,15 @@ bool IsSeparator(QChar c) {
 } // namespace
 
 HerbListEdit::HerbListEdit(Completer complete, QWidget* parent)
-    : QLineEdit(parent), FComplete(std::move(complete)) {
-    FModel = new QStringListModel(this);
-    FCompleter = new QCompleter(FModel, this);
-    FCompleter->setWidget(this);
+    : QLineEdit(parent), m_complete(std::move(complete)) {
+    m_model = new QStringListModel(this);
+    m_completer = new QCompleter(m_model, this);
+    m_completer->setWidget(this);
     // The answers already match by name, alias or initials: the completer shows them all.
-    FCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    FCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-    FCompleter->popup()->setAccessibleName(QStringLiteral("药名补全"));
-    connect(FCompleter, qOverload<const QString&>(&QCompleter::activated), this,
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->popup()->setAccessibleName(QStringLiteral("药名补全"));
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &HerbListEdit::InsertCompletion);
     connect(this, &QLineEdit::textEdited, this, &HerbListEdit::UpdateCompletions);
 }
@@ -49,36 +49,36 @@ void HerbListEdit::InsertCompletion(const QString& herb) {
     typed.replace(start, end - start, herb + QStringLiteral("、"));
     setText(typed);
     setCursorPosition(start + int(herb.size()) + 1);
-    FCompleter->popup()->hide();
+    m_completer->popup()->hide();
 }
 
 void HerbListEdit::UpdateCompletions() {
     const QString herb = CurrentHerb();
-    const QStringList answers = herb.isEmpty() || !FComplete ? QStringList() : FComplete(herb);
-    FModel->setStringList(answers);
+    const QStringList answers = herb.isEmpty() || !m_complete ? QStringList() : m_complete(herb);
+    m_model->setStringList(answers);
     if (answers.isEmpty()) {
-        FCompleter->popup()->hide();
+        m_completer->popup()->hide();
         return;
     }
-    FCompleter->complete();
+    m_completer->complete();
     // Nothing is chosen until the user moves into the list: Enter confirms the dialog.
-    FCompleter->popup()->setCurrentIndex(QModelIndex());
+    m_completer->popup()->setCurrentIndex(QModelIndex());
 }
 
 void HerbListEdit::keyPressEvent(QKeyEvent* event) {
     // Enter and Tab choose the completion under the cursor while the list is open.
-    if (FCompleter->popup()->isVisible()) {
+    if (m_completer->popup()->isVisible()) {
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Tab:
-            if (const QModelIndex current = FCompleter->popup()->currentIndex();
+            if (const QModelIndex current = m_completer->popup()->currentIndex();
                 current.isValid()) {
                 InsertCompletion(current.data().toString());
                 event->accept();
                 return;
             }
-            FCompleter->popup()->hide();
+            m_completer->popup()->hide();
             break;
         default:
             break;

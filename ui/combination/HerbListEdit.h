@@ -18,7 +18,7 @@ public:
 
     HerbListEdit(Completer complete, QWidget* parent = nullptr);
 
-    QCompleter* Completion() const { return FCompleter; }
+    QCompleter* Completion() const { return m_completer; }
     // The herb under the caret, as typed so far.
     QString CurrentHerb() const;
     // Replaces the herb under the caret with a completion.
@@ -31,9 +31,9 @@ private:
     void UpdateCompletions();
     int CurrentHerbStart() const;
 
-    Completer FComplete;
-    QCompleter* FCompleter = nullptr;
-    QStringListModel* FModel = nullptr;
+    Completer m_complete;
+    QCompleter* m_completer = nullptr;
+    QStringListModel* m_model = nullptr;
 };
 
 } // namespace lumora

@@ -30,13 +30,8 @@ const QRect tipBox(0, 302, 280, 18);
 const QString compiledInRoot = QStringLiteral(":/lumora/qr");
 QString currentRoot;
 
-TColor ToColorWord(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return MakeColor(quint8(rgb.red()), quint8(rgb.green()), quint8(rgb.blue()));
-}
-
 // Re-places its window every time it is shown, before it appears on the screen.
-class TPlacementFilter : public QObject {
+class PlacementFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -81,21 +76,21 @@ QWidget* PlacementAnchor(QWidget* form) {
     return anchor ? anchor->window() : nullptr;
 }
 
-void SetupDialogForm(QWidget* AForm, const QString& ACaption, int AClientWidth, int AClientHeight) {
-    AForm->setWindowTitle(ACaption);
+void SetupDialogForm(QWidget* form, const QString& caption, int clientWidth, int clientHeight) {
+    form->setWindowTitle(caption);
     // Fixed dialog frame with the system menu and its close box, nothing else.
-    AForm->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint);
-    QPalette palette = AForm->palette();
+    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint);
+    QPalette palette = form->palette();
     palette.setColor(QPalette::Window, donate_colors::DialogBack);
-    AForm->setPalette(palette);
-    AForm->setAutoFillBackground(true);
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
     QFont font(QStringLiteral("Microsoft YaHei UI"));
     font.setPixelSize(PointsToPixels(9));
-    AForm->setFont(font);
-    AForm->setFixedSize(AClientWidth, AClientHeight);
-    AForm->installEventFilter(new TPlacementFilter(AForm));
+    form->setFont(font);
+    form->setFixedSize(clientWidth, clientHeight);
+    form->installEventFilter(new PlacementFilter(form));
 }
 
 QString PngResourceRoot() {
@@ -106,15 +101,15 @@ void SetPngResourceRoot(const QString& folder) {
     currentRoot = folder;
 }
 
-QImage LoadPngResource(const QString& AName) {
+QImage LoadPngResource(const QString& name) {
     // A name is one resource, never a path: nothing outside the resource folder is read.
-    if (AName.isEmpty() || AName.contains(QLatin1Char('/')) || AName.contains(QLatin1Char('\\')) ||
-        AName.startsWith(QLatin1Char('.')))
-        throw Failure(QStringLiteral("资源名无效：%1").arg(AName));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.startsWith(QLatin1Char('.')))
+        throw Failure(QStringLiteral("资源名无效：%1").arg(name));
 
-    QFile file(PngResourceRoot() + QLatin1Char('/') + AName);
+    QFile file(PngResourceRoot() + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("找不到资源 %1").arg(AName));
+        throw Failure(QStringLiteral("找不到资源 %1").arg(name));
     QByteArray bytes = file.readAll();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -123,7 +118,7 @@ QImage LoadPngResource(const QString& AName) {
     reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw Failure(QStringLiteral("资源 %1 不是有效的 PNG 图片").arg(AName));
+        throw Failure(QStringLiteral("资源 %1 不是有效的 PNG 图片").arg(name));
     return image;
 }
 
@@ -166,13 +161,13 @@ void DrawCardFrame(QPainter& canvas, const QRect& rect, const QColor& accent, bo
     }
     // The outline is the ring between the outer shape and a concentric inner one, so its
     // straight edges are exactly `width` pixels whatever the painter's pen would do.
-    CanvasRoundRect(canvas, outer, corner, corner, ToColorWord(outline), clNone);
+    CanvasRoundRect(canvas, outer, corner, corner, outline, QColor());
     const int inner = corner - 2 * width;
     CanvasRoundRect(canvas, outer.adjusted(width, width, -width, -width), inner, inner,
-                    ToColorWord(donate_colors::CardFill), clNone);
+                    donate_colors::CardFill, QColor());
 }
 
-TDonateButton::TDonateButton(QWidget* AOwner) : QAbstractButton(AOwner) {
+DonateButton::DonateButton(QWidget* parent) : QAbstractButton(parent) {
     QFont face(QStringLiteral("Microsoft YaHei UI"));
     face.setPixelSize(PointsToPixels(10));
     setFont(face);
@@ -182,48 +177,48 @@ TDonateButton::TDonateButton(QWidget* AOwner) : QAbstractButton(AOwner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QColor TDonateButton::FaceColor() const {
+QColor DonateButton::FaceColor() const {
     if (isDown())
         return donate_colors::ButtonPressed;
-    if (FHot)
+    if (m_hot)
         return donate_colors::ButtonHot;
     return donate_colors::ButtonNormal;
 }
 
-void TDonateButton::paintEvent(QPaintEvent*) {
+void DonateButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), donate_colors::DialogBack);
-    CanvasRoundRect(painter, rect(), 16, 16, ToColorWord(FaceColor()), clNone);
+    CanvasRoundRect(painter, rect(), 16, 16, FaceColor(), QColor());
     painter.setPen(donate_colors::ButtonText);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-void TDonateButton::mouseMoveEvent(QMouseEvent* event) {
+void DonateButton::mouseMoveEvent(QMouseEvent* event) {
     // A press dragged off the button keeps its pressed colour until the release, which
     // clicks only over the button; Qt's button would look released while off it.
     event->ignore();
 }
 
-void TDonateButton::enterEvent(QEnterEvent*) {
-    FHot = true;
+void DonateButton::enterEvent(QEnterEvent*) {
+    m_hot = true;
     update();
 }
 
-void TDonateButton::leaveEvent(QEvent*) {
-    FHot = false;
+void DonateButton::leaveEvent(QEvent*) {
+    m_hot = false;
     setDown(false);
     update();
 }
 
-void TDonateButton::hideEvent(QHideEvent* event) {
+void DonateButton::hideEvent(QHideEvent* event) {
     // A window hidden under a held button never sends the release.
     QAbstractButton::hideEvent(event);
-    FHot = false;
+    m_hot = false;
     setDown(false);
 }
 
-TQrPicture::TQrPicture(QWidget* AOwner) : QAbstractButton(AOwner) {
+QrPicture::QrPicture(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     // Not a button face: the labels on it take their colours from the window's roles, as
     // they would on the dialog itself.
@@ -234,54 +229,54 @@ TQrPicture::TQrPicture(QWidget* AOwner) : QAbstractButton(AOwner) {
     setMouseTracking(true);
 }
 
-void TQrPicture::SetPicture(const QImage& picture, const QRect& box) {
-    FPicture = picture;
-    FBox = box;
+void QrPicture::SetPicture(const QImage& picture, const QRect& box) {
+    m_picture = picture;
+    m_box = box;
     setCursor(Qt::PointingHandCursor);
     update();
 }
 
-void TQrPicture::SetExtraHitBoxes(const QList<QRect>& boxes, Qt::CursorShape cursor) {
-    FExtraHitBoxes = boxes;
-    FExtraCursor = cursor;
+void QrPicture::SetExtraHitBoxes(const QList<QRect>& boxes, Qt::CursorShape cursor) {
+    m_extraHitBoxes = boxes;
+    m_extraCursor = cursor;
 }
 
-QRect TQrPicture::PictureRect() const {
-    return FitPictureRect(FPicture.size(), FBox.size()).translated(FBox.topLeft());
+QRect QrPicture::PictureRect() const {
+    return FitPictureRect(m_picture.size(), m_box.size()).translated(m_box.topLeft());
 }
 
-bool TQrPicture::hitButton(const QPoint& pos) const {
-    if (FBox.contains(pos))
+bool QrPicture::hitButton(const QPoint& pos) const {
+    if (m_box.contains(pos))
         return true;
-    for (const QRect& box : FExtraHitBoxes) {
+    for (const QRect& box : m_extraHitBoxes) {
         if (box.contains(pos))
             return true;
     }
     return false;
 }
 
-void TQrPicture::paintEvent(QPaintEvent*) {
+void QrPicture::paintEvent(QPaintEvent*) {
     const QRect target = PictureRect();
     if (target.isEmpty())
         return;
     QPainter painter(this);
     // Shrinking a large photo of a code needs filtering to stay readable; enlarging keeps the
     // modules' edges sharp without it.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < FPicture.width());
-    painter.drawImage(target, FPicture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < m_picture.width());
+    painter.drawImage(target, m_picture);
 }
 
-void TQrPicture::mouseMoveEvent(QMouseEvent* event) {
-    const bool overPicture = FBox.contains(event->position().toPoint());
-    setCursor(overPicture ? Qt::PointingHandCursor : FExtraCursor);
+void QrPicture::mouseMoveEvent(QMouseEvent* event) {
+    const bool overPicture = m_box.contains(event->position().toPoint());
+    setCursor(overPicture ? Qt::PointingHandCursor : m_extraCursor);
     QAbstractButton::mouseMoveEvent(event);
 }
 
-bool TQrPicture::event(QEvent* event) {
+bool QrPicture::event(QEvent* event) {
     // The hint belongs to the picture: no tooltip over the caption or the tip.
     if (event->type() == QEvent::ToolTip) {
         const QPoint at = static_cast<QHelpEvent*>(event)->pos();
-        if (!FBox.contains(at)) {
+        if (!m_box.contains(at)) {
             event->ignore();
             return true;
         }
@@ -289,24 +284,24 @@ bool TQrPicture::event(QEvent* event) {
     return QAbstractButton::event(event);
 }
 
-TDonateForm::TDonateForm(QWidget* AOwner) : QDialog(AOwner) {
+DonateDialog::DonateDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("DonateForm"));
     SetupDialogForm(this, QStringLiteral("捐赠支持"), clientWidth, clientHeight);
     setAccessibleName(QStringLiteral("捐赠支持"));
     setMouseTracking(true);
 
     // Read before any element exists: a missing picture leaves nothing half built behind.
-    FAlipay = LoadPngResource(QStringLiteral("ALIPAY_QR"));
-    FWechat = LoadPngResource(QStringLiteral("WECHAT_QR"));
+    m_alipay = LoadPngResource(QStringLiteral("ALIPAY_QR"));
+    m_wechat = LoadPngResource(QStringLiteral("WECHAT_QR"));
 
-    const TLabelStyle heart{QStringLiteral("Segoe UI Symbol"), 22, donate_colors::HeaderText, false,
-                            Qt::AlignLeft};
-    const TLabelStyle title{{}, 17, donate_colors::HeaderText, true, Qt::AlignLeft};
-    const TLabelStyle subtitle{{}, 9, donate_colors::Subtitle, false, Qt::AlignLeft};
-    const TLabelStyle alipayCaption{{}, 11, donate_colors::Alipay, true, Qt::AlignHCenter};
-    const TLabelStyle wechatCaption{{}, 11, donate_colors::Wechat, true, Qt::AlignHCenter};
-    const TLabelStyle tip{{}, 8, donate_colors::Muted, false, Qt::AlignHCenter};
-    const TLabelStyle footer{{}, 9, donate_colors::Muted, false, Qt::AlignHCenter};
+    const LabelStyle heart{QStringLiteral("Segoe UI Symbol"), 22, donate_colors::HeaderText, false,
+                           Qt::AlignLeft};
+    const LabelStyle title{{}, 17, donate_colors::HeaderText, true, Qt::AlignLeft};
+    const LabelStyle subtitle{{}, 9, donate_colors::Subtitle, false, Qt::AlignLeft};
+    const LabelStyle alipayCaption{{}, 11, donate_colors::Alipay, true, Qt::AlignHCenter};
+    const LabelStyle wechatCaption{{}, 11, donate_colors::Wechat, true, Qt::AlignHCenter};
+    const LabelStyle tip{{}, 8, donate_colors::Muted, false, Qt::AlignHCenter};
+    const LabelStyle footer{{}, 9, donate_colors::Muted, false, Qt::AlignHCenter};
 
     AddLabel(this, QStringLiteral("HeartLabel"), QStringLiteral("♥"), QRect(44, 28, 40, 48), heart)
         ->setAccessibleName(QStringLiteral("爱心"));
@@ -318,50 +313,50 @@ TDonateForm::TDonateForm(QWidget* AOwner) : QDialog(AOwner) {
 
     // Each card's picture is one button that also takes the clicks on its caption and tip;
     // the two labels lie on it and let the pointer through.
-    FImgAlipay = AddCard(QStringLiteral("FImgAlipay"), ckAlipay, FAlipay,
-                         QStringLiteral("点击放大支付宝二维码"));
-    FImgAlipay->move(56, 142);
-    FImgAlipay->setAccessibleName(QStringLiteral("支付宝二维码"));
-    FCapAlipay = AddLabel(FImgAlipay, QStringLiteral("FCapAlipay"), QStringLiteral("支付宝"),
-                          captionBox, alipayCaption);
-    FTipAlipay =
-        AddLabel(FImgAlipay, QStringLiteral("FTipAlipay"), QStringLiteral("点击放大"), tipBox, tip);
-    FTipAlipay->setAccessibleName(QStringLiteral("点击放大支付宝二维码"));
+    m_imgAlipay = AddCard(QStringLiteral("alipayImage"), ckAlipay, m_alipay,
+                          QStringLiteral("点击放大支付宝二维码"));
+    m_imgAlipay->move(56, 142);
+    m_imgAlipay->setAccessibleName(QStringLiteral("支付宝二维码"));
+    m_capAlipay = AddLabel(m_imgAlipay, QStringLiteral("alipayCaption"), QStringLiteral("支付宝"),
+                           captionBox, alipayCaption);
+    m_tipAlipay =
+        AddLabel(m_imgAlipay, QStringLiteral("alipayTip"), QStringLiteral("点击放大"), tipBox, tip);
+    m_tipAlipay->setAccessibleName(QStringLiteral("点击放大支付宝二维码"));
 
-    FImgWechat = AddCard(QStringLiteral("FImgWechat"), ckWechat, FWechat,
-                         QStringLiteral("点击放大微信二维码"));
-    FImgWechat->move(384, 142);
-    FImgWechat->setAccessibleName(QStringLiteral("微信支付二维码"));
-    FCapWechat = AddLabel(FImgWechat, QStringLiteral("FCapWechat"), QStringLiteral("微信支付"),
-                          captionBox, wechatCaption);
-    FTipWechat =
-        AddLabel(FImgWechat, QStringLiteral("FTipWechat"), QStringLiteral("点击放大"), tipBox, tip);
-    FTipWechat->setAccessibleName(QStringLiteral("点击放大微信二维码"));
-    for (QLabel* label : {FCapAlipay, FTipAlipay, FCapWechat, FTipWechat})
+    m_imgWechat = AddCard(QStringLiteral("wechatImage"), ckWechat, m_wechat,
+                          QStringLiteral("点击放大微信二维码"));
+    m_imgWechat->move(384, 142);
+    m_imgWechat->setAccessibleName(QStringLiteral("微信支付二维码"));
+    m_capWechat = AddLabel(m_imgWechat, QStringLiteral("wechatCaption"), QStringLiteral("微信支付"),
+                           captionBox, wechatCaption);
+    m_tipWechat =
+        AddLabel(m_imgWechat, QStringLiteral("wechatTip"), QStringLiteral("点击放大"), tipBox, tip);
+    m_tipWechat->setAccessibleName(QStringLiteral("点击放大微信二维码"));
+    for (QLabel* label : {m_capAlipay, m_tipAlipay, m_capWechat, m_tipWechat})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     AddLabel(this, QStringLiteral("FooterLabel"),
              QStringLiteral("扫码后请核对收款人信息 · 点击二维码可放大"), QRect(0, 498, 720, 18),
              footer);
 
-    FBtn = new TDonateButton(this);
-    FBtn->setObjectName(QStringLiteral("FBtn"));
-    FBtn->setText(QStringLiteral("关闭"));
-    FBtn->setGeometry(296, 536, 128, 40);
-    connect(FBtn, &QAbstractButton::clicked, this, &QWidget::close);
+    m_btn = new DonateButton(this);
+    m_btn->setObjectName(QStringLiteral("closeButton"));
+    m_btn->setText(QStringLiteral("关闭"));
+    m_btn->setGeometry(296, 536, 128, 40);
+    connect(m_btn, &QAbstractButton::clicked, this, &QWidget::close);
 
     // The pointer that goes from a card's surface onto any other element (the footer, the
     // close button) leaves the surface; Qt tells the dialog nothing of that by itself.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != FImgAlipay && child != FImgWechat)
+        if (child != m_imgAlipay && child != m_imgWechat)
             child->installEventFilter(this);
     }
 }
 
-TDonateForm::~TDonateForm() = default;
+DonateDialog::~DonateDialog() = default;
 
-QRect TDonateForm::CardRect(TCardKind AKind) {
-    switch (AKind) {
+QRect DonateDialog::CardRect(CardKind kind) {
+    switch (kind) {
     case ckAlipay:
         return QRect(40, 128, 352 - 40, 484 - 128);
     case ckWechat:
@@ -372,8 +367,8 @@ QRect TDonateForm::CardRect(TCardKind AKind) {
     return {};
 }
 
-QLabel* TDonateForm::AddLabel(QWidget* parent, const QString& name, const QString& text,
-                              const QRect& box, const TLabelStyle& style) {
+QLabel* DonateDialog::AddLabel(QWidget* parent, const QString& name, const QString& text,
+                               const QRect& box, const LabelStyle& style) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(box);
@@ -394,9 +389,9 @@ QLabel* TDonateForm::AddLabel(QWidget* parent, const QString& name, const QStrin
     return label;
 }
 
-TQrPicture* TDonateForm::AddCard(const QString& name, TCardKind kind, const QImage& picture,
+QrPicture* DonateDialog::AddCard(const QString& name, CardKind kind, const QImage& picture,
                                  const QString& hint) {
-    auto* card = new TQrPicture(this);
+    auto* card = new QrPicture(this);
     card->setObjectName(name);
     card->resize(pictureBox.width(), tipBox.bottom() + 1);
     card->SetPicture(picture, pictureBox);
@@ -404,53 +399,53 @@ TQrPicture* TDonateForm::AddCard(const QString& name, TCardKind kind, const QIma
     card->setToolTip(hint);
     card->setAccessibleDescription(hint);
     connect(card, &QAbstractButton::clicked, this,
-            [this, kind] { ShowQrZoom(this, kind == ckWechat ? FWechat : FAlipay); });
+            [this, kind] { ShowQrZoom(this, kind == ckWechat ? m_wechat : m_alipay); });
     card->installEventFilter(this);
     card->setProperty("CardKind", int(kind));
     return card;
 }
 
-bool TDonateForm::eventFilter(QObject* watched, QEvent* event) {
+bool DonateDialog::eventFilter(QObject* watched, QEvent* event) {
     const QVariant kind = watched->property("CardKind");
     if (event->type() == QEvent::Enter) {
         // Leaving the surface for a child first clears the highlight; a card's picture
         // then takes it for its card.
         SetHover(ckNone);
         if (kind.isValid())
-            SetHover(TCardKind(kind.toInt()));
+            SetHover(CardKind(kind.toInt()));
     } else if (event->type() == QEvent::Leave && kind.isValid()) {
         SetHover(ckNone);
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TDonateForm::SetHover(TCardKind AKind) {
-    if (AKind == FHover)
+void DonateDialog::SetHover(CardKind kind) {
+    if (kind == m_hover)
         return;
-    FHover = AKind;
-    if (FTipAlipay && FTipWechat) {
-        QPalette alipay = FTipAlipay->palette();
+    m_hover = kind;
+    if (m_tipAlipay && m_tipWechat) {
+        QPalette alipay = m_tipAlipay->palette();
         alipay.setColor(QPalette::WindowText,
-                        AKind == ckAlipay ? donate_colors::Alipay : donate_colors::Muted);
-        FTipAlipay->setPalette(alipay);
-        QPalette wechat = FTipWechat->palette();
+                        kind == ckAlipay ? donate_colors::Alipay : donate_colors::Muted);
+        m_tipAlipay->setPalette(alipay);
+        QPalette wechat = m_tipWechat->palette();
         wechat.setColor(QPalette::WindowText,
-                        AKind == ckWechat ? donate_colors::Wechat : donate_colors::Muted);
-        FTipWechat->setPalette(wechat);
+                        kind == ckWechat ? donate_colors::Wechat : donate_colors::Muted);
+        m_tipWechat->setPalette(wechat);
     }
     repaint();
 }
 
-void TDonateForm::paintEvent(QPaintEvent*) {
+void DonateDialog::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
     canvas.fillRect(rect(), donate_colors::DialogBack);
     CanvasHorizontalGradient(canvas, QRect(0, 0, clientWidth, headerHeight),
                              donate_colors::HeaderLeft, donate_colors::HeaderRight);
-    DrawCardFrame(canvas, CardRect(ckAlipay), donate_colors::Alipay, FHover == ckAlipay);
-    DrawCardFrame(canvas, CardRect(ckWechat), donate_colors::Wechat, FHover == ckWechat);
+    DrawCardFrame(canvas, CardRect(ckAlipay), donate_colors::Alipay, m_hover == ckAlipay);
+    DrawCardFrame(canvas, CardRect(ckWechat), donate_colors::Wechat, m_hover == ckWechat);
 }
 
-void TDonateForm::mouseMoveEvent(QMouseEvent* event) {
+void DonateDialog::mouseMoveEvent(QMouseEvent* event) {
     QDialog::mouseMoveEvent(event);
     const QPoint at = event->position().toPoint();
     // Moves over a child arrive here too when the child does not track the pointer; they are
@@ -460,7 +455,7 @@ void TDonateForm::mouseMoveEvent(QMouseEvent* event) {
     DialogMouseMove(at);
 }
 
-void TDonateForm::DialogMouseMove(const QPoint& at) {
+void DonateDialog::DialogMouseMove(const QPoint& at) {
     if (CardRect(ckAlipay).contains(at))
         SetHover(ckAlipay);
     else if (CardRect(ckWechat).contains(at))
@@ -469,12 +464,12 @@ void TDonateForm::DialogMouseMove(const QPoint& at) {
         SetHover(ckNone);
 }
 
-void TDonateForm::leaveEvent(QEvent* event) {
+void DonateDialog::leaveEvent(QEvent* event) {
     QDialog::leaveEvent(event);
     SetHover(ckNone);
 }
 
-void TDonateForm::keyPressEvent(QKeyEvent* event) {
+void DonateDialog::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
         close();

@@ -13,7 +13,7 @@ namespace lumora {
 // The settings the donation dialog and the enlarged-QR window share: caption, fixed frame with
 // only a close box, background #F6F7F9, font "Microsoft YaHei UI" 9 pt, the given client size in
 // device pixels, and placement over the application's main window each time it is shown.
-void SetupDialogForm(QWidget* AForm, const QString& ACaption, int AClientWidth, int AClientHeight);
+void SetupDialogForm(QWidget* form, const QString& caption, int clientWidth, int clientHeight);
 
 // Top-left corner of a window of outer size formSize centred over the outer rectangle
 // `over`, but never left of or above the work area's top-left corner.
@@ -25,7 +25,7 @@ QWidget* PlacementAnchor(QWidget* form);
 
 // Reads the raw-data resource of the given name (e.g. "ALIPAY_QR") and decodes it as a PNG
 // picture. Throws Failure when the resource is missing or is not a decodable PNG.
-QImage LoadPngResource(const QString& AName);
+QImage LoadPngResource(const QString& name);
 // The folder LoadPngResource reads from: the program's compiled-in resources unless a test
 // pointed it elsewhere. An empty value restores the compiled-in resources.
 QString PngResourceRoot();
@@ -42,12 +42,12 @@ void DrawCardFrame(QPainter& canvas, const QRect& rect, const QColor& accent, bo
 // The dialog's close button: a dark rounded rectangle whose colour follows the pointer
 // (normal, hot, pressed) with a white centred caption. Unlike Qt's buttons it takes no focus,
 // and the second press of a double click presses it again.
-class TDonateButton : public QAbstractButton {
+class DonateButton : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TDonateButton(QWidget* AOwner = nullptr);
+    explicit DonateButton(QWidget* parent = nullptr);
 
-    bool Hot() const { return FHot; }
+    bool Hot() const { return m_hot; }
     // The colour the button is painted in now.
     QColor FaceColor() const;
 
@@ -59,7 +59,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    bool FHot = false;
+    bool m_hot = false;
 };
 
 // A picture drawn scaled to fit a box with the aspect ratio kept, centred in it, that is
@@ -68,14 +68,14 @@ private:
 // whole enlarged-QR window); the rest of the control, such as a card's margin between them,
 // is not clickable. The pointer is a hand over the picture's box; over the further boxes it
 // takes the shape given with them. The tooltip shows over the picture's box only.
-class TQrPicture : public QAbstractButton {
+class QrPicture : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit TQrPicture(QWidget* AOwner = nullptr);
+    explicit QrPicture(QWidget* parent = nullptr);
 
     void SetPicture(const QImage& picture, const QRect& box); // repaints
-    const QImage& Picture() const { return FPicture; }
-    QRect PictureBox() const { return FBox; }
+    const QImage& Picture() const { return m_picture; }
+    QRect PictureBox() const { return m_box; }
     // Where the picture lands inside the control.
     QRect PictureRect() const;
     // Further clickable boxes, in the control's coordinates, and the pointer over them.
@@ -88,10 +88,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QImage FPicture;
-    QRect FBox;
-    QList<QRect> FExtraHitBoxes;
-    Qt::CursorShape FExtraCursor = Qt::PointingHandCursor;
+    QImage m_picture;
+    QRect m_box;
+    QList<QRect> m_extraHitBoxes;
+    Qt::CursorShape m_extraCursor = Qt::PointingHandCursor;
 };
 
 // The donation dialog: a thank-you header and the Alipay and WeChat Pay codes on two white
@@ -99,18 +99,18 @@ private:
 // code enlarged. Built in code at fixed pixel positions; both pictures are read anew by each
 // dialog, and a missing or broken one makes the constructor throw Failure. Esc and Enter close
 // it; Space, which presses a dialog's buttons in Qt, does nothing.
-class TDonateForm : public QDialog {
+class DonateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TDonateForm(QWidget* AOwner);
-    ~TDonateForm() override;
+    explicit DonateDialog(QWidget* parent);
+    ~DonateDialog() override;
 
     // The card's rectangle on the dialog (right and bottom exclusive); empty for ckNone.
-    static QRect CardRect(TCardKind AKind);
+    static QRect CardRect(CardKind kind);
 
-    TCardKind Hover() const { return FHover; }
-    const QImage& AlipayPicture() const { return FAlipay; }
-    const QImage& WechatPicture() const { return FWechat; }
+    CardKind Hover() const { return m_hover; }
+    const QImage& AlipayPicture() const { return m_alipay; }
+    const QImage& WechatPicture() const { return m_wechat; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,7 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TLabelStyle {
+    struct LabelStyle {
         QString Face; // empty: the dialog's face
         int Points;
         QColor Color;
@@ -129,22 +129,22 @@ private:
     };
 
     QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& box,
-                     const TLabelStyle& style);
-    TQrPicture* AddCard(const QString& name, TCardKind kind, const QImage& picture,
-                        const QString& hint);
-    void SetHover(TCardKind AKind);
+                     const LabelStyle& style);
+    QrPicture* AddCard(const QString& name, CardKind kind, const QImage& picture,
+                       const QString& hint);
+    void SetHover(CardKind kind);
     void DialogMouseMove(const QPoint& at);
 
-    QImage FAlipay;
-    QImage FWechat;
-    TQrPicture* FImgAlipay = nullptr;
-    TQrPicture* FImgWechat = nullptr;
-    QLabel* FCapAlipay = nullptr;
-    QLabel* FCapWechat = nullptr;
-    QLabel* FTipAlipay = nullptr;
-    QLabel* FTipWechat = nullptr;
-    TDonateButton* FBtn = nullptr;
-    TCardKind FHover = ckNone;
+    QImage m_alipay;
+    QImage m_wechat;
+    QrPicture* m_imgAlipay = nullptr;
+    QrPicture* m_imgWechat = nullptr;
+    QLabel* m_capAlipay = nullptr;
+    QLabel* m_capWechat = nullptr;
+    QLabel* m_tipAlipay = nullptr;
+    QLabel* m_tipWechat = nullptr;
+    DonateButton* m_btn = nullptr;
+    CardKind m_hover = ckNone;
 };
 
 } // namespace lumora

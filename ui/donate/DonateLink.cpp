@@ -15,32 +15,31 @@ namespace lumora {
 namespace {
 
 // Keeps a child at a fixed distance from its parent's right edge while the parent resizes.
-class TRightAnchor : public QObject {
+class RightAnchor : public QObject {
 public:
-    TRightAnchor(QWidget* child, QWidget* parent)
-        : QObject(child), FChild(child), FRightGap(parent->width() - child->x()) {
+    RightAnchor(QWidget* child, QWidget* parent)
+        : QObject(child), m_child(child), m_rightGap(parent->width() - child->x()) {
         parent->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && watched == FChild->parentWidget())
-            FChild->move(static_cast<QResizeEvent*>(event)->size().width() - FRightGap,
-                         FChild->y());
+        if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
+            m_child->move(static_cast<QResizeEvent*>(event)->size().width() - m_rightGap,
+                          m_child->y());
         return false;
     }
 
 private:
-    QWidget* FChild;
-    int FRightGap;
+    QWidget* m_child;
+    int m_rightGap;
 };
 
 // The link as screen readers see it: a link named by its accessible name, pressed as it is
 // clicked.
-class TAccessibleDonateLink : public QAccessibleWidget {
+class AccessibleDonateLink : public QAccessibleWidget {
 public:
-    explicit TAccessibleDonateLink(TDonateLinkLabel* link)
-        : QAccessibleWidget(link, QAccessible::Link) {}
+    explicit AccessibleDonateLink(DonateLink* link) : QAccessibleWidget(link, QAccessible::Link) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && !widget()->accessibleName().isEmpty())
@@ -52,21 +51,21 @@ public:
     }
     void doAction(const QString& action) override {
         if (action == pressAction())
-            static_cast<TDonateLinkLabel*>(widget())->Click();
+            static_cast<DonateLink*>(widget())->click();
         else
             QAccessibleWidget::doAction(action);
     }
 };
 
 QAccessibleInterface* DonateLinkAccessible(const QString& /*className*/, QObject* object) {
-    if (auto* link = qobject_cast<TDonateLinkLabel*>(object))
-        return new TAccessibleDonateLink(link);
+    if (auto* link = qobject_cast<DonateLink*>(object))
+        return new AccessibleDonateLink(link);
     return nullptr;
 }
 
 } // namespace
 
-TDonateLinkLabel::TDonateLinkLabel(QWidget* AOwner) : QLabel(AOwner) {
+DonateLink::DonateLink(QWidget* parent) : QLabel(parent) {
     static const bool accessible = [] {
         QAccessible::installFactory(DonateLinkAccessible);
         return true;
@@ -74,63 +73,63 @@ TDonateLinkLabel::TDonateLinkLabel(QWidget* AOwner) : QLabel(AOwner) {
     (void)accessible;
 }
 
-void TDonateLinkLabel::Click() {
+void DonateLink::click() {
     emit clicked(this);
 }
 
-void TDonateLinkLabel::changeEvent(QEvent* event) {
+void DonateLink::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         adjustSize();
 }
 
-void TDonateLinkLabel::mousePressEvent(QMouseEvent* event) {
+void DonateLink::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QLabel::mousePressEvent(event);
         return;
     }
     // Taken here, so that the press does not travel on to the status bar.
-    FPressed = true;
+    m_pressed = true;
     event->accept();
 }
 
-void TDonateLinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+void DonateLink::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click starts a click of its own, as the first did.
     mousePressEvent(event);
 }
 
-void TDonateLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+void DonateLink::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QLabel::mouseReleaseEvent(event);
         return;
     }
-    const bool click = FPressed && rect().contains(event->position().toPoint());
-    FPressed = false;
+    const bool released = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
     event->accept();
-    if (click)
-        Click();
+    if (released)
+        click();
 }
 
-void TDonateLinkLabel::hideEvent(QHideEvent* event) {
+void DonateLink::hideEvent(QHideEvent* event) {
     QLabel::hideEvent(event);
-    FPressed = false;
+    m_pressed = false;
 }
 
-TDonateClickHandler::TDonateClickHandler(QObject* AOwner) : QObject(AOwner) {
+DonateClickHandler::DonateClickHandler(QObject* parent) : QObject(parent) {
 }
 
-void TDonateClickHandler::HandleClick(QObject*) {
+void DonateClickHandler::HandleClick(QObject*) {
     ShowDonateDialog(qobject_cast<QWidget*>(parent()));
 }
 
-void ShowDonateDialog(QWidget* AOwner) {
+void ShowDonateDialog(QWidget* parent) {
     // Freed when the modal display ends, also when showing fails.
-    auto dialog = std::make_unique<TDonateForm>(AOwner);
+    auto dialog = std::make_unique<DonateDialog>(parent);
     dialog->exec();
 }
 
-TDonateLinkLabel* CreateDonateLink(QWidget* APanel) {
-    auto* link = new TDonateLinkLabel(APanel);
+DonateLink* CreateDonateLink(QWidget* panel) {
+    auto* link = new DonateLink(panel);
     link->setObjectName(QStringLiteral("DonateLink"));
     link->setTextFormat(Qt::PlainText);
     link->setText(QStringLiteral("♥ 捐赠"));
@@ -147,22 +146,22 @@ TDonateLinkLabel* CreateDonateLink(QWidget* APanel) {
     link->setAccessibleDescription(link->toolTip());
     link->adjustSize();
 
-    auto* handler = new TDonateClickHandler(APanel);
-    QObject::connect(link, &TDonateLinkLabel::clicked, handler, &TDonateClickHandler::HandleClick);
+    auto* handler = new DonateClickHandler(panel);
+    QObject::connect(link, &DonateLink::clicked, handler, &DonateClickHandler::HandleClick);
     link->show();
     return link;
 }
 
-TDonateLinkLabel* CreateDonateLink(QWidget* APanel, int ALeft, int ATop) {
-    TDonateLinkLabel* link = CreateDonateLink(APanel);
-    link->move(ALeft, link->y());
-    link->move(link->x(), ATop);
+DonateLink* CreateDonateLink(QWidget* panel, int left, int top) {
+    DonateLink* link = CreateDonateLink(panel);
+    link->move(left, link->y());
+    link->move(link->x(), top);
     return link;
 }
 
-TDonateLinkLabel* AddDonateLinkToStatusBar(QWidget* statusBar, QWidget* linkLabel,
-                                           const QString& fontFace) {
-    TDonateLinkLabel* link = CreateDonateLink(statusBar, 0, 0);
+DonateLink* AddDonateLinkToStatusBar(QWidget* statusBar, QWidget* linkLabel,
+                                     const QString& fontFace) {
+    DonateLink* link = CreateDonateLink(statusBar, 0, 0);
     QFont face = link->font();
     face.setFamily(fontFace);
     face.setPixelSize(PointsToPixels(9));
@@ -171,7 +170,7 @@ TDonateLinkLabel* AddDonateLinkToStatusBar(QWidget* statusBar, QWidget* linkLabe
     palette.setColor(QPalette::WindowText, donate_colors::LinkPlaced);
     link->setPalette(palette);
     link->move(linkLabel->x() - link->width() - 24, (statusBar->height() - link->height()) / 2);
-    new TRightAnchor(link, statusBar);
+    new RightAnchor(link, statusBar);
     return link;
 }
 

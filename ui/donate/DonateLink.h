@@ -8,13 +8,13 @@ namespace lumora {
 // The underlined "♥ 捐赠" link; it keeps the size of its text, also when its font changes.
 // A left press released over it is a click, as on a button; screen readers see a link whose
 // press action does the same.
-class TDonateLinkLabel : public QLabel {
+class DonateLink : public QLabel {
     Q_OBJECT
 public:
-    explicit TDonateLinkLabel(QWidget* AOwner);
+    explicit DonateLink(QWidget* parent);
 
     // What a click does; also the accessible press action.
-    void Click();
+    void click();
 
 signals:
     void clicked(QObject* sender);
@@ -27,31 +27,31 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    bool FPressed = false;
+    bool m_pressed = false;
 };
 
 // Owned by the panel that carries the link; a click opens the donation dialog owned by it.
-class TDonateClickHandler : public QObject {
+class DonateClickHandler : public QObject {
     Q_OBJECT
 public:
-    explicit TDonateClickHandler(QObject* AOwner);
+    explicit DonateClickHandler(QObject* parent);
 
 public slots:
-    void HandleClick(QObject* ASender);
+    void HandleClick(QObject* sender);
 };
 
 // Creates the donation dialog, shows it modally and frees it when it closes. A dialog that
 // cannot be built (a missing or broken QR picture) shows nothing and throws Failure.
-void ShowDonateDialog(QWidget* AOwner);
+void ShowDonateDialog(QWidget* parent);
 
 // Creates the link on the panel (which owns it and its click handler) and returns it; the
-// second form also moves it to (ALeft, ATop).
-TDonateLinkLabel* CreateDonateLink(QWidget* APanel);
-TDonateLinkLabel* CreateDonateLink(QWidget* APanel, int ALeft, int ATop);
+// second form also moves it to (left, top).
+DonateLink* CreateDonateLink(QWidget* panel);
+DonateLink* CreateDonateLink(QWidget* panel, int left, int top);
 
 // The link as the main window shows it: interface font 9 pt in #17A693, 24 pixels left of
 // linkLabel, vertically centred on the status bar, kept at its distance from the right edge.
-TDonateLinkLabel* AddDonateLinkToStatusBar(QWidget* statusBar, QWidget* linkLabel,
-                                           const QString& fontFace);
+DonateLink* AddDonateLinkToStatusBar(QWidget* statusBar, QWidget* linkLabel,
+                                     const QString& fontFace);
 
 } // namespace lumora

@@ -5,7 +5,7 @@
 namespace lumora {
 
 // Which payment card an element of the donation dialog belongs to; elements carry the ordinal.
-enum TCardKind { ckNone = 0, ckAlipay = 1, ckWechat = 2 };
+enum CardKind { ckNone = 0, ckAlipay = 1, ckWechat = 2 };
 
 // The colours of the donation dialog, its enlarged-QR window and the link. The dialog keeps
 // its own palette: it is self-contained and does not follow the main window's theme.

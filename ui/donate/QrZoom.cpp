@@ -34,8 +34,8 @@ QSize QrZoomImageSize(QSize picture) {
     return {RoundHalfEven(w * f), RoundHalfEven(h * f)};
 }
 
-TQrZoomWindow::TQrZoomWindow(QWidget* AOwner, const QImage& AImage) : QDialog(AOwner) {
-    const QSize shown = QrZoomImageSize(AImage.size());
+QrZoomWindow::QrZoomWindow(QWidget* parent, const QImage& picture) : QDialog(parent) {
+    const QSize shown = QrZoomImageSize(picture.size());
     const int sw = shown.width();
     const int sh = shown.height();
 
@@ -47,10 +47,10 @@ TQrZoomWindow::TQrZoomWindow(QWidget* AOwner, const QImage& AImage) : QDialog(AO
     setPalette(palette);
     setCursor(Qt::PointingHandCursor);
 
-    auto* image = new TQrPicture(this);
+    auto* image = new QrPicture(this);
     image->setObjectName(QStringLiteral("ZoomImage"));
     image->setGeometry(rect());
-    image->SetPicture(AImage, QRect(24, 16, sw, sh));
+    image->SetPicture(picture, QRect(24, 16, sw, sh));
     image->SetExtraHitBoxes({rect()}, Qt::PointingHandCursor);
     image->setAccessibleName(QStringLiteral("放大的二维码"));
     connect(image, &QAbstractButton::clicked, this, &QWidget::close);
@@ -70,17 +70,17 @@ TQrZoomWindow::TQrZoomWindow(QWidget* AOwner, const QImage& AImage) : QDialog(AO
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TQrZoomWindow::keyPressEvent(QKeyEvent* event) {
+void QrZoomWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-std::unique_ptr<QDialog> CreateQrZoomWindow(QWidget* AOwner, const QImage& AImage) {
-    return std::make_unique<TQrZoomWindow>(AOwner, AImage);
+std::unique_ptr<QDialog> CreateQrZoomWindow(QWidget* parent, const QImage& image) {
+    return std::make_unique<QrZoomWindow>(parent, image);
 }
 
-void ShowQrZoom(QWidget* AOwner, const QImage& AImage) {
+void ShowQrZoom(QWidget* parent, const QImage& image) {
     // Freed when the modal display ends, also when showing fails.
-    TQrZoomWindow window(AOwner, AImage);
+    QrZoomWindow window(parent, image);
     window.exec();
 }
 

@@ -14,18 +14,18 @@ QSize QrZoomImageSize(QSize picture);
 // The enlarged-QR window: a dark window holding the picture and the hint "点击任意位置关闭".
 // The whole window is one button: a click anywhere on it closes it. Unlike a plain dialog it
 // ignores Esc. The picture is copied.
-class TQrZoomWindow : public QDialog {
+class QrZoomWindow : public QDialog {
     Q_OBJECT
 public:
-    TQrZoomWindow(QWidget* AOwner, const QImage& AImage);
+    QrZoomWindow(QWidget* parent, const QImage& image);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-std::unique_ptr<QDialog> CreateQrZoomWindow(QWidget* AOwner, const QImage& AImage);
+std::unique_ptr<QDialog> CreateQrZoomWindow(QWidget* parent, const QImage& image);
 
 // Shows the picture enlarged in a modal window; returns when that window is closed and freed.
-void ShowQrZoom(QWidget* AOwner, const QImage& AImage);
+void ShowQrZoom(QWidget* parent, const QImage& image);
 
 } // namespace lumora

@@ -2,8 +2,8 @@
 
 namespace lumora {
 
-QString CsvQuote(const QString& AText) {
-    QString quoted = AText;
+QString CsvQuote(const QString& text) {
+    QString quoted = text;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }

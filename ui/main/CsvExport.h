@@ -11,7 +11,7 @@
 namespace lumora {
 
 // RFC 4180 quoting: every double quote doubled, the whole text between double quotes.
-QString CsvQuote(const QString& AText);
+QString CsvQuote(const QString& text);
 
 // The header line of the export, unquoted, without its line end.
 QString CsvHeaderLine();

@@ -9,7 +9,7 @@
 
 namespace lumora {
 
-ListItemDelegate::ListItemDelegate(TListBox* list) : QStyledItemDelegate(list), FList(list) {
+ListItemDelegate::ListItemDelegate(ListBox* list) : QStyledItemDelegate(list), m_list(list) {
 }
 
 void ListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -26,7 +26,7 @@ void ListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem& /*option*/,
                                  const QModelIndex& /*index*/) const {
-    return {1, FList->ItemHeight()};
+    return {1, m_list->ItemHeight()};
 }
 
 void ResultItemDelegate::PaintRow(QPainter& painter, const QRect& rect, const QModelIndex& index,

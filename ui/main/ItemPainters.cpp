@@ -50,8 +50,8 @@ Edges BeginItem(QPainter& canvas, const QRect& rect, QColor background) {
 
 } // namespace
 
-QString FlattenLineBreaks(const QString& AText) {
-    QString text = AText;
+QString FlattenLineBreaks(const QString& line) {
+    QString text = line;
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;
@@ -65,29 +65,29 @@ QColor ResultItemPainter::Background() const {
     return Rgb(0xFFFFFF);
 }
 
-void ResultItemPainter::Paint(QPainter& ACanvas, const QRect& ARect) const {
-    const auto [L, T, R, B, W] = BeginItem(ACanvas, ARect, Background());
-    Line(ACanvas, Rgb(0xECF0F5), L + 12, B - 1, R - 12);
+void ResultItemPainter::Paint(QPainter& canvas, const QRect& rect) const {
+    const auto [L, T, R, B, W] = BeginItem(canvas, rect, Background());
+    Line(canvas, Rgb(0xECF0F5), L + 12, B - 1, R - 12);
     if (Selected)
-        ACanvas.fillRect(Bounds(L, T + 8, 4, (B - T) - 16), Rgb(0x17A693));
+        canvas.fillRect(Bounds(L, T + 8, 4, (B - T) - 16), Rgb(0x17A693));
 
-    SetFont(ACanvas, 11, true, Rgb(0x2B384B));
-    DrawTextInRect(ACanvas, Bounds(L + 16, T + 8, W - 30, 24), Item.Name, TextTopLeft);
+    SetFont(canvas, 11, true, Rgb(0x2B384B));
+    DrawTextInRect(canvas, Bounds(L + 16, T + 8, W - 30, 24), Item.Name, TextTopLeft);
 
-    SetFont(ACanvas, 9, false, Rgb(0x8A95A0));
-    DrawTextInRect(ACanvas, Bounds(L + 16, T + 36, W - 30, 18),
+    SetFont(canvas, 9, false, Rgb(0x8A95A0));
+    DrawTextInRect(canvas, Bounds(L + 16, T + 36, W - 30, 18),
                    QStringLiteral("出处：") + Item.Source, TextTopLeft);
-    ACanvas.setPen(Rgb(0x50786E));
-    DrawTextInRect(ACanvas, Bounds(L + 16, T + 57, W - 30, 18),
+    canvas.setPen(Rgb(0x50786E));
+    DrawTextInRect(canvas, Bounds(L + 16, T + 57, W - 30, 18),
                    QStringLiteral("功效：") + Item.Effect, TextTopLeft);
-    ACanvas.setPen(Rgb(0x828A96));
-    DrawTextInRect(ACanvas, Bounds(L + 16, T + 78, W - 30, 18),
+    canvas.setPen(Rgb(0x828A96));
+    DrawTextInRect(canvas, Bounds(L + 16, T + 78, W - 30, 18),
                    QStringLiteral("组成：") + FlattenLineBreaks(Item.Ingredients), TextTopLeft);
 
-    SetFont(ACanvas, 9, true, Rgb(0x7E9418));
-    DrawTextInRect(ACanvas, Bounds(R - 72, T + 10, 58, 18),
+    SetFont(canvas, 9, true, Rgb(0x7E9418));
+    DrawTextInRect(canvas, Bounds(R - 72, T + 10, 58, 18),
                    FormatGrouped(Item.HerbCount) + QStringLiteral(" 味"), TextTopRightNoEllipsis);
-    ACanvas.restore();
+    canvas.restore();
 }
 
 QColor HerbItemPainter::Background() const {
@@ -96,18 +96,18 @@ QColor HerbItemPainter::Background() const {
     return Index % 2 == 0 ? Rgb(0xF8FAFC) : Rgb(0xFFFFFF);
 }
 
-void HerbItemPainter::Paint(QPainter& ACanvas, const QRect& ARect) const {
-    const auto [L, T, R, B, W] = BeginItem(ACanvas, ARect, Background());
-    Line(ACanvas, Rgb(0xEEF1F5), L + 10, B - 1, R - 10);
+void HerbItemPainter::Paint(QPainter& canvas, const QRect& rect) const {
+    const auto [L, T, R, B, W] = BeginItem(canvas, rect, Background());
+    Line(canvas, Rgb(0xEEF1F5), L + 10, B - 1, R - 10);
 
-    SetFont(ACanvas, 10, true, Rgb(0x2B384B));
-    DrawTextInRect(ACanvas, Bounds(L + 16, T + 6, W - 150, 20), Row.Herb, TextTopLeft);
-    ACanvas.setPen(Rgb(0x7E9418));
-    DrawTextInRect(ACanvas, Bounds(R - 130, T + 6, 114, 20), Row.Dose, TextTopRight);
-    SetFont(ACanvas, 9, false, Rgb(0x8A95A0));
-    DrawTextInRect(ACanvas, Bounds(L + 16, T + 28, W - 32, 18),
+    SetFont(canvas, 10, true, Rgb(0x2B384B));
+    DrawTextInRect(canvas, Bounds(L + 16, T + 6, W - 150, 20), Row.Herb, TextTopLeft);
+    canvas.setPen(Rgb(0x7E9418));
+    DrawTextInRect(canvas, Bounds(R - 130, T + 6, 114, 20), Row.Dose, TextTopRight);
+    SetFont(canvas, 9, false, Rgb(0x8A95A0));
+    DrawTextInRect(canvas, Bounds(L + 16, T + 28, W - 32, 18),
                    QStringLiteral("备注：") + Row.Remark, TextTopLeft);
-    ACanvas.restore();
+    canvas.restore();
 }
 
 } // namespace lumora

@@ -18,7 +18,7 @@ struct ResultItemPainter {
     bool Selected = false;
     bool Hovered = false;
 
-    void Paint(QPainter& ACanvas, const QRect& ARect) const;
+    void Paint(QPainter& canvas, const QRect& rect) const;
     QColor Background() const;
 };
 
@@ -28,11 +28,11 @@ struct HerbItemPainter {
     int Index = 0;
     bool Selected = false;
 
-    void Paint(QPainter& ACanvas, const QRect& ARect) const;
+    void Paint(QPainter& canvas, const QRect& rect) const;
     QColor Background() const;
 };
 
 // "组成：" line of a result card: the composition with every CR and LF as one space.
-QString FlattenLineBreaks(const QString& AText);
+QString FlattenLineBreaks(const QString& text);
 
 } // namespace lumora

@@ -7,7 +7,7 @@
 
 namespace lumora {
 
-TLabel::TLabel(QWidget* AOwner) : QLabel(AOwner) {
+Label::Label(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(false);
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -15,39 +15,39 @@ TLabel::TLabel(QWidget* AOwner) : QLabel(AOwner) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-QColor TLabel::DisabledHighlight() {
+QColor Label::DisabledHighlight() {
     return QColor(0xFF, 0xFF, 0xFF);
 }
-QColor TLabel::DisabledShadow() {
+QColor Label::DisabledShadow() {
     return QColor(0xA0, 0xA0, 0xA0);
 }
 
-void TLabel::SetElideRight(bool elide) {
-    if (FElideRight == elide)
+void Label::SetElideRight(bool elide) {
+    if (m_elideRight == elide)
         return;
-    FElideRight = elide;
+    m_elideRight = elide;
     update();
 }
 
-QString TLabel::ShownText() const {
-    if (!FElideRight)
+QString Label::ShownText() const {
+    if (!m_elideRight)
         return text();
     return fontMetrics().elidedText(text(), Qt::ElideRight, width(), Qt::TextShowMnemonic);
 }
 
-QString TLabel::CurrentToolTip() const {
-    return FElideRight && ShownText() != text() ? text() : toolTip();
+QString Label::CurrentToolTip() const {
+    return m_elideRight && ShownText() != text() ? text() : toolTip();
 }
 
-bool TLabel::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && FElideRight && ShownText() != text()) {
+bool Label::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_elideRight && ShownText() != text()) {
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);
 }
 
-void TLabel::paintEvent(QPaintEvent* /*event*/) {
+void Label::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setFont(font());
@@ -64,17 +64,17 @@ void TLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(rect(), flags, shown);
 }
 
-void TLabel::changeEvent(QEvent* event) {
+void Label::changeEvent(QEvent* event) {
     // A disabled label is only a picture: clicks reach whatever lies beneath it.
     if (event->type() == QEvent::EnabledChange)
         setAttribute(Qt::WA_TransparentForMouseEvents, !isEnabled());
     QLabel::changeEvent(event);
 }
 
-void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+void Label::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Clicked();
+        emit clicked();
 }
 
 } // namespace lumora

@@ -7,10 +7,10 @@ namespace lumora {
 // A label of the stored layout: transparent, one text that is not wrapped, clipped to the
 // label's rectangle, "&x" drawn as an underlined x and "&&" as "&". A disabled label
 // draws its text embossed in the system's disabled colours and lets the mouse through.
-class TLabel : public QLabel {
+class Label : public QLabel {
     Q_OBJECT
 public:
-    explicit TLabel(QWidget* AOwner = nullptr);
+    explicit Label(QWidget* parent = nullptr);
 
     // The colours of disabled text: once offset by one pixel, then in place.
     static QColor DisabledHighlight();
@@ -19,14 +19,14 @@ public:
     // A label whose box was shortened to make room for a control beside it ends a text that
     // does not fit with "…" and shows the whole text as its tooltip.
     void SetElideRight(bool elide);
-    bool ElideRight() const { return FElideRight; }
+    bool ElideRight() const { return m_elideRight; }
     // The text as drawn: the whole text, or its elided form when it does not fit.
     QString ShownText() const;
     // What the tooltip shows: the whole text while it is elided, else the tooltip set.
     QString CurrentToolTip() const;
 
 signals:
-    void Clicked();
+    void clicked();
 
 protected:
     bool event(QEvent* event) override;
@@ -35,7 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool FElideRight = false;
+    bool m_elideRight = false;
 };
 
 } // namespace lumora

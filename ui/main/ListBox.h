@@ -10,12 +10,12 @@ namespace lumora {
 // Only a plain left click on a row or the keyboard moves the selection: other buttons,
 // drags, clicks below the last row and Ctrl+click leave it as it is, so the selected row
 // is always the one the window last showed for it.
-class TListBox : public QListView {
+class ListBox : public QListView {
     Q_OBJECT
 public:
-    explicit TListBox(QWidget* parent = nullptr);
+    explicit ListBox(QWidget* parent = nullptr);
 
-    int ItemHeight() const { return FItemHeight; }
+    int ItemHeight() const { return m_itemHeight; }
     void SetItemHeight(int value);
 
     // The rows' texts, as a screen reader names them.
@@ -31,13 +31,13 @@ public:
 
     // The row the pointer was last seen over, -1 for none. It is kept when the pointer
     // leaves the list and when the rows are replaced: Qt's own hover state would clear.
-    int HoverRow() const { return FHoverRow; }
+    int HoverRow() const { return m_hoverRow; }
 
 signals:
     // A click of the user on a row (the selected one included), or a change of the
     // selection made with the keyboard.
-    void Click();
-    void DblClick();
+    void rowClicked();
+    void rowDoubleClicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,8 +58,8 @@ private:
     QModelIndex Row(int index) const;
     void AcceptInputMethod();
 
-    int FItemHeight = 16;
-    int FHoverRow = -1;
+    int m_itemHeight = 16;
+    int m_hoverRow = -1;
 };
 
 } // namespace lumora

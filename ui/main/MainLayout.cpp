@@ -2,8 +2,8 @@
 
 #include "ui/main/Label.h"
 #include "ui/main/ListBox.h"
+#include "ui/theme/CardPanel.h"
 #include "ui/theme/ControlRegistry.h"
-#include "ui/theme/TcmCardPanel.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -20,19 +20,19 @@ namespace {
 
 // The layout's geometry counts on a vertical scroll bar of a fixed width, whatever the
 // style would choose.
-class TFixedScrollBar final : public QScrollBar {
+class FixedScrollBar final : public QScrollBar {
 public:
-    TFixedScrollBar(int width, QWidget* parent) : QScrollBar(Qt::Vertical, parent), FWidth(width) {}
-    QSize sizeHint() const override { return {FWidth, QScrollBar::sizeHint().height()}; }
+    FixedScrollBar(int width, QWidget* parent) : QScrollBar(Qt::Vertical, parent), m_width(width) {}
+    QSize sizeHint() const override { return {m_width, QScrollBar::sizeHint().height()}; }
 
 private:
-    int FWidth;
+    int m_width;
 };
 
 constexpr int kScrollBarWidth = 17;
 constexpr int kSlimScrollBarWidth = 8;
 
-QFont LayoutFont(const TControlSpec& entry) {
+QFont LayoutFont(const ControlSpec& entry) {
     QFont font;
     font.setFamilies({QStringLiteral("Microsoft YaHei UI")});
     font.setPixelSize(entry.FontHeight);
@@ -40,14 +40,14 @@ QFont LayoutFont(const TControlSpec& entry) {
     return font;
 }
 
-void SetColors(QWidget* widget, const TControlSpec& entry, bool fill) {
+void SetColors(QWidget* widget, const ControlSpec& entry, bool fill) {
     QPalette palette = widget->palette();
-    if (entry.Color != clNone) {
-        const QColor background = ToQColor(entry.Color);
+    if (entry.Color.isValid()) {
+        const QColor background = OrTransparent(entry.Color);
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Base, background);
     }
-    const QColor ink = ToQColor(entry.FontColor);
+    const QColor ink = OrTransparent(entry.FontColor);
     palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Text, ink);
     // The raised and sunken edges use the system's highlight and shadow colours.
@@ -55,19 +55,12 @@ void SetColors(QWidget* widget, const TControlSpec& entry, bool fill) {
     palette.setColor(QPalette::Dark, QColor(0xA0, 0xA0, 0xA0));
     palette.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
     widget->setPalette(palette);
-    widget->setAutoFillBackground(fill && entry.Color != clNone);
+    widget->setAutoFillBackground(fill && entry.Color.isValid());
 }
 
-Qt::Alignment LabelAlignment(const TControlSpec& entry) {
-    Qt::Alignment alignment = entry.CenterVertically ? Qt::AlignVCenter : Qt::AlignTop;
-    switch (entry.TextAlign) {
-    case taRightJustify:
-        return alignment | Qt::AlignRight;
-    case taCenter:
-        return alignment | Qt::AlignHCenter;
-    default:
-        return alignment | Qt::AlignLeft;
-    }
+Qt::Alignment LabelAlignment(const ControlSpec& entry) {
+    return (entry.CenterVertically ? Qt::AlignVCenter : Qt::AlignTop) |
+           (entry.TextAlign & Qt::AlignHorizontal_Mask);
 }
 
 QString Text(const char* utf8) {
@@ -77,38 +70,38 @@ QString Text(const char* utf8) {
 // A container for children: the widget itself, or the content of a scrolling one.
 struct Container {
     QWidget* Host = nullptr;
-    TDockLayout* Layout = nullptr;
+    DockLayout* Layout = nullptr;
     int OriginShift = 0; // stored places are relative to the outer frame
 };
 
-QWidget* CreateLayoutControl(const TControlSpec& entry, QWidget* parent, Container& asContainer) {
-    const QString className = QLatin1String(entry.ClassName);
-    const QSize designed(entry.Bounds.Width, entry.Bounds.Height);
+QWidget* CreateLayoutControl(const ControlSpec& entry, QWidget* parent, Container& asContainer) {
+    const ControlKind kind = entry.Kind;
+    const QSize designed(entry.Bounds.width(), entry.Bounds.height());
 
-    if (className == QLatin1String("TLabel")) {
-        auto* label = new TLabel(parent);
+    if (kind == ControlKind::Label) {
+        auto* label = new Label(parent);
         label->setText(Text(entry.Caption));
         label->setAlignment(LabelAlignment(entry));
         SetColors(label, entry, false);
         return label;
     }
-    if (className == QLatin1String("TEdit")) {
+    if (kind == ControlKind::LineEdit) {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setText(Text(entry.Caption));
         SetColors(edit, entry, true);
         return edit;
     }
-    if (className == QLatin1String("TPanel")) {
+    if (kind == ControlKind::Panel) {
         auto* panel = new QFrame(parent);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(1);
         SetColors(panel, entry, true);
-        asContainer = {panel, new TDockLayout(panel, designed), 0};
+        asContainer = {panel, new DockLayout(panel, designed), 0};
         return panel;
     }
-    if (className == QLatin1String("TScrollBox") || className == QLatin1String("TScrollPanel")) {
-        const bool box = className == QLatin1String("TScrollBox");
+    if (kind == ControlKind::ScrollBox || kind == ControlKind::ScrollPanel) {
+        const bool box = kind == ControlKind::ScrollBox;
         auto* area = new QScrollArea(parent);
         if (box) {
             area->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -118,7 +111,7 @@ QWidget* CreateLayoutControl(const TControlSpec& entry, QWidget* parent, Contain
             area->setLineWidth(1);
         }
         area->setVerticalScrollBar(
-            new TFixedScrollBar(box ? kScrollBarWidth : kSlimScrollBarWidth, area));
+            new FixedScrollBar(box ? kScrollBarWidth : kSlimScrollBarWidth, area));
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         area->setWidgetResizable(true);
@@ -132,26 +125,26 @@ QWidget* CreateLayoutControl(const TControlSpec& entry, QWidget* parent, Contain
         QSize contentSize = designed - QSize(2 * frame, 2 * frame);
         if (!box) // the rows of the history reach down to 202 pixels, plus a gap
             contentSize.setHeight(206);
-        auto* layout = new TDockLayout(content, contentSize);
+        auto* layout = new DockLayout(content, contentSize);
         if (!box) // the content is as tall as the rows shown
             layout->SetCoverFreeControls(4);
         area->setWidget(content);
         asContainer = {content, layout, frame};
         return area;
     }
-    if (className == QLatin1String("TListBox")) {
-        auto* list = new TListBox(parent);
+    if (kind == ControlKind::ListBox) {
+        auto* list = new ListBox(parent);
         list->SetItemHeight(entry.ItemHeight);
-        list->setVerticalScrollBar(new TFixedScrollBar(kScrollBarWidth, list));
+        list->setVerticalScrollBar(new FixedScrollBar(kScrollBarWidth, list));
         SetColors(list, entry, true);
         return list;
     }
-    if (className == QLatin1String("TMemo")) {
+    if (kind == ControlKind::TextBox) {
         auto* memo = new QPlainTextEdit(parent);
         memo->setReadOnly(true);
         memo->setFrameShape(QFrame::NoFrame);
         memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        memo->setVerticalScrollBar(new TFixedScrollBar(kScrollBarWidth, memo));
+        memo->setVerticalScrollBar(new FixedScrollBar(kScrollBarWidth, memo));
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->document()->setDocumentMargin(0);
@@ -159,50 +152,50 @@ QWidget* CreateLayoutControl(const TControlSpec& entry, QWidget* parent, Contain
         SetColors(memo, entry, true);
         return memo;
     }
-    if (className == QLatin1String("TSplitter")) {
+    if (kind == ControlKind::Splitter) {
         // Nothing is docked before it, so it resizes nothing: a gap with a resize pointer.
         auto* strip = new QFrame(parent);
         strip->setFrameShape(QFrame::NoFrame);
         strip->setCursor(Qt::SplitHCursor);
         return strip;
     }
-    if (className == QLatin1String("TTcmCardPanel")) {
-        auto* card = qobject_cast<TTcmCardPanel*>(CreateControl(className, parent));
+    if (kind == ControlKind::CardPanel) {
+        auto* card = new CardPanel(parent);
         card->SetFillColor(entry.Color);
         card->SetBorderColor(entry.BorderColor);
         card->SetRadius(entry.Radius);
         card->SetBottomLine(entry.BottomLine);
-        asContainer = {card, new TDockLayout(card, designed), 0};
+        asContainer = {card, new DockLayout(card, designed), 0};
         return card;
     }
-    if (className == QLatin1String("TTcmDrawButton")) {
-        auto* button = qobject_cast<TTcmDrawButton*>(CreateControl(className, parent));
+    if (kind == ControlKind::FlatButton) {
+        auto* button = new FlatButton(parent);
         button->SetCaption(Text(entry.Caption));
         button->SetNormalColor(entry.NormalColor);
         button->SetHoverColor(entry.HoverColor);
         button->SetPressedColor(entry.PressedColor);
-        button->SetSelectedColor(MakeColor(0x17, 0xA6, 0x93));
+        button->SetSelectedColor(QColor(0x17, 0xA6, 0x93));
         button->SetTextColor(entry.TextColor);
-        button->SetShape(bsRounded);
+        button->SetShape(ButtonShape::Rounded);
         button->SetRadius(entry.Radius);
         button->SetTextAlign(entry.TextAlign);
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, ToQColor(entry.FontColor));
+        palette.setColor(QPalette::ButtonText, OrTransparent(entry.FontColor));
         button->setPalette(palette);
         return button;
     }
-    throw std::logic_error(std::string("unknown control class ") + entry.ClassName);
+    throw std::logic_error(std::string("no control of this kind: ") + entry.Name);
 }
 
 // The frameless area a column scrolls in when its place is too short for it. Controls in
 // the column take their background from the column's parent, as before: the area shows the
 // window's colour.
-QScrollArea* CreateColumnScroller(const TControlSpec& entry, QWidget* parent) {
+QScrollArea* CreateColumnScroller(const ControlSpec& entry, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QLatin1String(entry.Name) + QLatin1String("Scroll"));
     area->setAccessibleName(Text(entry.AccessibleName));
     area->setFrameShape(QFrame::NoFrame);
-    area->setVerticalScrollBar(new TFixedScrollBar(kSlimScrollBarWidth, area));
+    area->setVerticalScrollBar(new FixedScrollBar(kSlimScrollBarWidth, area));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setWidgetResizable(true);
@@ -213,30 +206,30 @@ QScrollArea* CreateColumnScroller(const TControlSpec& entry, QWidget* parent) {
 
 } // namespace
 
-TLoadedLayout LoadMainLayout(QWidget* AWindow) {
+LoadedLayout LoadMainLayout(QWidget* window) {
     RegisterThemeControls();
-    TLoadedLayout loaded;
+    LoadedLayout loaded;
     std::map<QString, Container> containers;
     QVector<QPair<int, QWidget*>> focusOrder;
     QVector<QWidget*> labels;
 
-    for (const TControlSpec& entry : MainWindowLayout()) {
+    for (const ControlSpec& entry : MainWindowLayout()) {
         const QString name = QLatin1String(entry.Name);
-        const QString className = QLatin1String(entry.ClassName);
+        const ControlKind kind = entry.Kind;
 
-        if (className == QLatin1String("TfrmMain")) {
-            AWindow->setObjectName(name);
-            AWindow->setWindowTitle(Text(entry.Caption));
-            AWindow->setAccessibleName(Text(entry.AccessibleName));
-            AWindow->setFont(LayoutFont(entry));
-            SetColors(AWindow, entry, true);
-            AWindow->resize(entry.Bounds.Width, entry.Bounds.Height);
-            containers[name] = {AWindow, new TDockLayout(AWindow, MainClientSize), 0};
-            loaded.Components.insert(name, AWindow);
+        if (kind == ControlKind::Window) {
+            window->setObjectName(name);
+            window->setWindowTitle(Text(entry.Caption));
+            window->setAccessibleName(Text(entry.AccessibleName));
+            window->setFont(LayoutFont(entry));
+            SetColors(window, entry, true);
+            window->resize(entry.Bounds.width(), entry.Bounds.height());
+            containers[name] = {window, new DockLayout(window, MainClientSize), 0};
+            loaded.Components.insert(name, window);
             continue;
         }
-        if (className == QLatin1String("TTimer")) {
-            auto* timer = new QTimer(AWindow);
+        if (kind == ControlKind::Timer) {
+            auto* timer = new QTimer(window);
             timer->setObjectName(name);
             timer->setSingleShot(true);
             // A coarse timer may fire several per cent late; the debounce is specified in ms.
@@ -247,7 +240,7 @@ TLoadedLayout LoadMainLayout(QWidget* AWindow) {
             loaded.Components.insert(name, timer);
             continue;
         }
-        if (className == QLatin1String("TSaveDialog")) {
+        if (kind == ControlKind::SaveDialog) {
             // The dialog is run through the side-effect seam; its settings are read from
             // this table when the window is built.
             loaded.Components.insert(name, nullptr);
@@ -274,7 +267,7 @@ TLoadedLayout LoadMainLayout(QWidget* AWindow) {
             control->setCursor(Qt::PointingHandCursor);
         // A label is heard as what it shows now (Qt reads its text and announces changes);
         // a name fixed here would repeat the design-time caption for ever.
-        const bool label = className == QLatin1String("TLabel");
+        const bool label = kind == ControlKind::Label;
         const QString accessible =
             Text(*entry.AccessibleName || label ? entry.AccessibleName : entry.Caption);
         if (!accessible.isEmpty())
@@ -284,15 +277,15 @@ TLoadedLayout LoadMainLayout(QWidget* AWindow) {
         if (entry.TabOrder >= 0) {
             control->setFocusPolicy(Qt::StrongFocus);
             focusOrder.append({entry.TabOrder, control});
-        } else if (className != QLatin1String("TTcmDrawButton")) {
+        } else if (kind != ControlKind::FlatButton) {
             control->setFocusPolicy(Qt::NoFocus);
         }
 
-        TDockPlacement placement;
-        placement.Align = entry.Align;
+        DockPlacement placement;
+        placement.Side = entry.Side;
         placement.Stored =
-            QRect(entry.Bounds.Left - parent.OriginShift, entry.Bounds.Top - parent.OriginShift,
-                  entry.Bounds.Width, entry.Bounds.Height);
+            QRect(entry.Bounds.left() - parent.OriginShift, entry.Bounds.top() - parent.OriginShift,
+                  entry.Bounds.width(), entry.Bounds.height());
         placement.Margins = entry.Margins;
         placement.Anchors = entry.Anchors;
         QWidget* placed = scroller ? static_cast<QWidget*>(scroller) : control;

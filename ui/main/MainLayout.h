@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/theme/DockLayout.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 #include "ui/theme/Theme.h"
 
 #include <QHash>
@@ -14,41 +14,51 @@ class QWidget;
 
 namespace lumora {
 
-struct TBounds {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
+// What a component of the stored layout is made as.
+enum class ControlKind {
+    Window,      // the main window itself
+    Label,       // Label
+    LineEdit,    // QLineEdit without a frame
+    Panel,       // raised QFrame holding docked children
+    ScrollBox,   // sunken QScrollArea
+    ScrollPanel, // raised QScrollArea whose content grows with its rows
+    ListBox,     // ListBox
+    TextBox,     // read-only QPlainTextEdit
+    Splitter,    // a gap with a resize pointer
+    CardPanel,   // CardPanel holding docked children
+    FlatButton,  // FlatButton
+    Timer,       // single-shot QTimer owned by the window
+    SaveDialog,  // settings of the export's save dialog
 };
 
 // One component of the main window's stored layout. Which fields matter depends on the
-// class: Color is the background of windowed platform controls and the fill of a card
-// panel; the four button colours belong to draw buttons; Interval to the timer; the
+// kind: Color is the background of windowed platform controls and the fill of a card
+// panel; the four button colours belong to flat buttons; Interval to the timer; the
 // dialog fields to the save dialog.
-struct TControlSpec {
+struct ControlSpec {
     const char* Name = "";
-    const char* ClassName = "";
+    ControlKind Kind = ControlKind::Label;
     const char* Parent = ""; // "" for the window itself
-    TAlign Align = TAlign::alNone;
-    TBounds Bounds;
-    TMargins Margins;
-    TAnchors Anchors = akLeft | akTop;
-    TColor Color = clNone;
-    TColor BorderColor = clNone;
+    DockSide Side = DockSide::None;
+    QRect Bounds; // left, top, width, height in the parent at its designed size
+    QMargins Margins;
+    Qt::Edges Anchors = Qt::LeftEdge | Qt::TopEdge;
+    QColor Color = QColor();
+    QColor BorderColor = QColor();
     int Radius = 0;
     bool BottomLine = false;
     int FontHeight = 13; // pixels
     bool FontBold = false;
-    TColor FontColor = clDefault;
+    QColor FontColor = QColor(0, 0, 0);
     const char* Caption = "";
-    TAlignment TextAlign = taLeftJustify;
+    Qt::Alignment TextAlign = Qt::AlignLeft;
     bool CenterVertically = false;
     bool Visible = true;
     bool Enabled = true;
-    TColor NormalColor = clNone;
-    TColor HoverColor = clNone;
-    TColor PressedColor = clNone;
-    TColor TextColor = clNone;
+    QColor NormalColor = QColor();
+    QColor HoverColor = QColor();
+    QColor PressedColor = QColor();
+    QColor TextColor = QColor();
     int ItemHeight = 0;
     bool HandPointer = false;
     int TabOrder = -1; // -1: takes no focus
@@ -63,8 +73,8 @@ struct TControlSpec {
 
 // The whole stored layout of the main window, the window first, parents before children
 // and siblings in stacking order.
-std::span<const TControlSpec> MainWindowLayout();
-const TControlSpec* FindControlSpec(const QString& name);
+std::span<const ControlSpec> MainWindowLayout();
+const ControlSpec* FindControlSpec(const QString& name);
 
 // The author's web page: the status bar's link shows it and a click opens it.
 inline constexpr const char* AuthorPageUrlText = "https://lumora-tcm.github.io/";
@@ -73,12 +83,12 @@ inline constexpr const char* AuthorPageUrlText = "https://lumora-tcm.github.io/"
 inline constexpr QSize MainClientSize{1264, 792};
 
 // What loading the layout produced: every component by name (the window included).
-struct TLoadedLayout {
+struct LoadedLayout {
     QHash<QString, QObject*> Components;
 };
 
-// Creates every control of the layout under AWindow (colours, fonts, texts, places,
+// Creates every control of the layout under window (colours, fonts, texts, places,
 // docking, visibility, focus order). What the controls do is connected by the window.
-TLoadedLayout LoadMainLayout(QWidget* AWindow);
+LoadedLayout LoadMainLayout(QWidget* window);
 
 } // namespace lumora

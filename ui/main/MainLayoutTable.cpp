@@ -3,43 +3,43 @@
 // connected in code by the window.
 #include "ui/main/MainLayout.h"
 
-// Each entry names only what differs from the defaults of TControlSpec.
+// Each entry names only what differs from the defaults of ControlSpec.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace lumora {
 
 namespace {
 
-constexpr TColor Hex(quint32 rgb) {
-    return MakeColor(quint8(rgb >> 16), quint8(rgb >> 8), quint8(rgb));
+constexpr QColor Hex(quint32 rgb) {
+    return QColor(quint8(rgb >> 16), quint8(rgb >> 8), quint8(rgb));
 }
 
-constexpr TAnchors TopRight = akTop | akRight;
-constexpr TMargins MemoMargins{12, 0, 12, 10};
+constexpr Qt::Edges TopRight = Qt::TopEdge | Qt::RightEdge;
+constexpr QMargins MemoMargins{12, 0, 12, 10};
 
 // Colours that recur.
-constexpr TColor Ink = Hex(0x2B384B);
-constexpr TColor Grey = Hex(0x8A95A0);
-constexpr TColor Teal = Hex(0x17A693);
-constexpr TColor Line = Hex(0xE8E2DC);
-constexpr TColor Paper = Hex(0xFAF7F4);
-constexpr TColor White = Hex(0xFFFFFF);
-constexpr TColor NavFill = Hex(0x182A3F);
-constexpr TColor CardTitle = Hex(0x7E9418);
-constexpr TColor SoftHover = Hex(0xE0F3EF);
-constexpr TColor SoftPressed = Hex(0xC7E5DE);
-constexpr TColor ToolButton = Hex(0xF1F4F8);
+constexpr QColor Ink = Hex(0x2B384B);
+constexpr QColor Grey = Hex(0x8A95A0);
+constexpr QColor Teal = Hex(0x17A693);
+constexpr QColor Line = Hex(0xE8E2DC);
+constexpr QColor Paper = Hex(0xFAF7F4);
+constexpr QColor White = Hex(0xFFFFFF);
+constexpr QColor NavFill = Hex(0x182A3F);
+constexpr QColor CardTitle = Hex(0x7E9418);
+constexpr QColor SoftHover = Hex(0xE0F3EF);
+constexpr QColor SoftPressed = Hex(0xC7E5DE);
+constexpr QColor ToolButton = Hex(0xF1F4F8);
 
-constexpr TControlSpec NavButton(const char* name, int top, const char* caption) {
+constexpr ControlSpec NavButton(const char* name, int top, const char* caption) {
     return {.Name = name,
-            .ClassName = "TTcmDrawButton",
+            .Kind = ControlKind::FlatButton,
             .Parent = "Nav",
             .Bounds = {14, top, 196, 44},
             .Radius = 9,
             .FontHeight = 15,
             .FontColor = Hex(0xE6EEF6),
             .Caption = caption,
-            .TextAlign = taLeftJustify,
+            .TextAlign = Qt::AlignLeft,
             .NormalColor = Hex(0x213A55),
             .HoverColor = Hex(0x284665),
             .PressedColor = Hex(0x284665),
@@ -48,16 +48,16 @@ constexpr TControlSpec NavButton(const char* name, int top, const char* caption)
             .AccessibleName = caption};
 }
 
-constexpr TControlSpec HistoryButton(const char* name, int top, const char* accessible) {
+constexpr ControlSpec HistoryButton(const char* name, int top, const char* accessible) {
     return {.Name = name,
-            .ClassName = "TTcmDrawButton",
+            .Kind = ControlKind::FlatButton,
             .Parent = "HistoryPanel",
             .Bounds = {6, top, 184, 28},
-            .Anchors = akLeft | akTop | akRight,
+            .Anchors = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge,
             .Radius = 6,
             .FontHeight = 12,
             .FontColor = Hex(0xD1E0EE),
-            .TextAlign = taLeftJustify,
+            .TextAlign = Qt::AlignLeft,
             .Visible = false,
             .NormalColor = Hex(0x213A55),
             .HoverColor = Hex(0x284665),
@@ -67,10 +67,10 @@ constexpr TControlSpec HistoryButton(const char* name, int top, const char* acce
             .AccessibleName = accessible};
 }
 
-constexpr TControlSpec ToolbarButton(const char* name, int left, int width, const char* caption,
-                                     TColor normal, TColor text) {
+constexpr ControlSpec ToolbarButton(const char* name, int left, int width, const char* caption,
+                                    QColor normal, QColor text) {
     return {.Name = name,
-            .ClassName = "TTcmDrawButton",
+            .Kind = ControlKind::FlatButton,
             .Parent = "Toolbar",
             .Bounds = {left, 12, width, 32},
             .Anchors = TopRight,
@@ -78,7 +78,7 @@ constexpr TControlSpec ToolbarButton(const char* name, int left, int width, cons
             .FontHeight = 13,
             .FontColor = text,
             .Caption = caption,
-            .TextAlign = taCenter,
+            .TextAlign = Qt::AlignHCenter,
             .NormalColor = normal,
             .HoverColor = SoftHover,
             .PressedColor = SoftPressed,
@@ -87,12 +87,12 @@ constexpr TControlSpec ToolbarButton(const char* name, int left, int width, cons
             .AccessibleName = caption};
 }
 
-constexpr TControlSpec DetailCardSpec(const char* name, int top, int height, bool visible,
-                                      const char* accessible, bool last = false) {
+constexpr ControlSpec DetailCardSpec(const char* name, int top, int height, bool visible,
+                                     const char* accessible, bool last = false) {
     return {.Name = name,
-            .ClassName = "TTcmCardPanel",
+            .Kind = ControlKind::CardPanel,
             .Parent = "DetailScroll",
-            .Align = TAlign::alTop,
+            .Side = DockSide::Top,
             .Bounds = {14, top, 547, height},
             .Margins = {14, 12, 14, last ? 12 : 0},
             .Color = White,
@@ -102,12 +102,12 @@ constexpr TControlSpec DetailCardSpec(const char* name, int top, int height, boo
             .AccessibleName = accessible};
 }
 
-constexpr TControlSpec CardTitleSpec(const char* name, const char* parent, const char* caption,
-                                     int height = 26) {
+constexpr ControlSpec CardTitleSpec(const char* name, const char* parent, const char* caption,
+                                    int height = 26) {
     return {.Name = name,
-            .ClassName = "TLabel",
+            .Kind = ControlKind::Label,
             .Parent = parent,
-            .Align = TAlign::alTop,
+            .Side = DockSide::Top,
             .Bounds = {0, 0, 547, height},
             .FontHeight = 13,
             .FontBold = true,
@@ -115,12 +115,12 @@ constexpr TControlSpec CardTitleSpec(const char* name, const char* parent, const
             .Caption = caption};
 }
 
-constexpr TControlSpec MemoSpec(const char* name, const char* parent, int cardHeight, int tabOrder,
-                                const char* accessible) {
+constexpr ControlSpec MemoSpec(const char* name, const char* parent, int cardHeight, int tabOrder,
+                               const char* accessible) {
     return {.Name = name,
-            .ClassName = "TMemo",
+            .Kind = ControlKind::TextBox,
             .Parent = parent,
-            .Align = TAlign::alClient,
+            .Side = DockSide::Fill,
             .Bounds = {12, 26, 523, cardHeight - 36},
             .Margins = MemoMargins,
             .Color = White,
@@ -130,9 +130,9 @@ constexpr TControlSpec MemoSpec(const char* name, const char* parent, int cardHe
             .AccessibleName = accessible};
 }
 
-const TControlSpec kLayout[] = {
-    {.Name = "frmMain",
-     .ClassName = "TfrmMain",
+const ControlSpec kLayout[] = {
+    {.Name = "MainWindow",
+     .Kind = ControlKind::Window,
      .Bounds = {0, 0, MainClientSize.width(), MainClientSize.height()},
      .Color = Paper,
      .FontHeight = 13,
@@ -142,9 +142,9 @@ const TControlSpec kLayout[] = {
 
     // Header
     {.Name = "Header",
-     .ClassName = "TTcmCardPanel",
-     .Parent = "frmMain",
-     .Align = TAlign::alTop,
+     .Kind = ControlKind::CardPanel,
+     .Parent = "MainWindow",
+     .Side = DockSide::Top,
      .Bounds = {0, 0, 1264, 84},
      .Color = White,
      .BorderColor = Line,
@@ -152,7 +152,7 @@ const TControlSpec kLayout[] = {
      .BottomLine = true,
      .AccessibleName = "页眉"},
     {.Name = "TitleLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Header",
      .Bounds = {86, 17, 260, 28},
      .FontHeight = 23,
@@ -160,41 +160,41 @@ const TControlSpec kLayout[] = {
      .FontColor = Ink,
      .Caption = "杏林拾珍"},
     {.Name = "SubTitleLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Header",
      .Bounds = {88, 48, 420, 20},
      .FontHeight = 12,
      .FontColor = Grey,
      .Caption = "LUMORA  ·  本草智慧，一搜即得"},
     {.Name = "VersionLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Header",
      .Bounds = {1084, 30, 160, 20},
      .Anchors = TopRight,
      .FontHeight = 12,
      .FontColor = Grey,
      .Caption = "SQLite 版 1.0",
-     .TextAlign = taRightJustify},
+     .TextAlign = Qt::AlignRight},
     {.Name = "Logo",
-     .ClassName = "TTcmCardPanel",
+     .Kind = ControlKind::CardPanel,
      .Parent = "Header",
      .Bounds = {24, 18, 48, 48},
      .Color = Teal,
-     .BorderColor = clDefault,
+     .BorderColor = QColor(0, 0, 0),
      .Radius = 24,
      .AccessibleName = "标志"},
     {.Name = "LogoText",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Logo",
      .Bounds = {0, 0, 48, 48},
      .FontHeight = 29,
      .FontBold = true,
      .FontColor = White,
      .Caption = "岐",
-     .TextAlign = taCenter,
+     .TextAlign = Qt::AlignHCenter,
      .CenterVertically = true},
     {.Name = "SearchPanel",
-     .ClassName = "TTcmCardPanel",
+     .Kind = ControlKind::CardPanel,
      .Parent = "Header",
      .Bounds = {666, 18, 480, 48},
      .Anchors = TopRight,
@@ -203,7 +203,7 @@ const TControlSpec kLayout[] = {
      .Radius = 10,
      .AccessibleName = "搜索栏"},
     {.Name = "SearchHint",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "SearchPanel",
      .Bounds = {48, 14, 340, 22},
      .FontHeight = 12,
@@ -211,7 +211,7 @@ const TControlSpec kLayout[] = {
      .Caption = "输入方名、药材、功效或拼音首字母，如“桂枝汤 / GZT”",
      .Enabled = false},
     {.Name = "SearchEdit",
-     .ClassName = "TEdit",
+     .Kind = ControlKind::LineEdit,
      .Parent = "SearchPanel",
      .Bounds = {6, 12, 330, 30},
      .Color = Hex(0xFAFBFC),
@@ -220,14 +220,14 @@ const TControlSpec kLayout[] = {
      .TabOrder = 0,
      .AccessibleName = "搜索方剂"},
     {.Name = "SearchButton",
-     .ClassName = "TTcmDrawButton",
+     .Kind = ControlKind::FlatButton,
      .Parent = "SearchPanel",
      .Bounds = {375, 12, 88, 32},
      .Radius = 8,
      .FontHeight = 15,
      .FontColor = White,
      .Caption = "查询",
-     .TextAlign = taCenter,
+     .TextAlign = Qt::AlignHCenter,
      .NormalColor = Teal,
      .HoverColor = SoftHover,
      .PressedColor = SoftPressed,
@@ -237,19 +237,19 @@ const TControlSpec kLayout[] = {
 
     // Navigation column
     {.Name = "Nav",
-     .ClassName = "TTcmCardPanel",
-     .Parent = "frmMain",
-     .Align = TAlign::alLeft,
+     .Kind = ControlKind::CardPanel,
+     .Parent = "MainWindow",
+     .Side = DockSide::Left,
      .Bounds = {0, 84, 224, 678},
      .Color = NavFill,
-     .BorderColor = clDefault,
+     .BorderColor = QColor(0, 0, 0),
      .Radius = 0,
      .AccessibleName = "检索范围",
      // Below the designed height the statistics would cover the lower scope buttons and the
      // recent searches would have no room: the column scrolls instead.
      .ScrollMinHeight = 678},
     {.Name = "NavTitleLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Nav",
      .Bounds = {20, 112, 180, 22},
      .FontHeight = 13,
@@ -257,7 +257,7 @@ const TControlSpec kLayout[] = {
      .FontColor = Hex(0x97ABC1),
      .Caption = "检索范围"},
     {.Name = "HistoryTitleLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Nav",
      .Bounds = {20, 480, 180, 22},
      .FontHeight = 13,
@@ -274,14 +274,14 @@ const TControlSpec kLayout[] = {
     // rows; it reaches down to 4 pixels above the statistics panel instead, follows the
     // column's height and scrolls its rows when they do not fit.
     {.Name = "HistoryPanel",
-     .ClassName = "TScrollPanel",
+     .Kind = ControlKind::ScrollPanel,
      .Parent = "Nav",
      .Bounds = {14, 506, 196, 64},
-     .Anchors = akLeft | akTop | akBottom,
+     .Anchors = Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge,
      .Color = NavFill,
      .AccessibleName = "最近搜索"},
     {.Name = "HistoryEmptyLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "HistoryPanel",
      .Bounds = {8, 12, 180, 22},
      .FontHeight = 12,
@@ -294,16 +294,16 @@ const TControlSpec kLayout[] = {
     HistoryButton("HistoryButton5", 140, "最近搜索 5"),
     HistoryButton("HistoryButton6", 174, "最近搜索 6"),
     {.Name = "StatsPanel",
-     .ClassName = "TTcmCardPanel",
+     .Kind = ControlKind::CardPanel,
      .Parent = "Nav",
-     .Align = TAlign::alBottom,
+     .Side = DockSide::Bottom,
      .Bounds = {0, 574, 224, 104},
      .Color = Hex(0x1A2E44),
-     .BorderColor = clDefault,
+     .BorderColor = QColor(0, 0, 0),
      .Radius = 0,
      .AccessibleName = "统计"},
     {.Name = "RecipeCountLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "StatsPanel",
      .Bounds = {18, 18, 190, 24},
      .FontHeight = 19,
@@ -311,7 +311,7 @@ const TControlSpec kLayout[] = {
      .FontColor = White,
      .Caption = "方剂  0"},
     {.Name = "DetailCountLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "StatsPanel",
      .Bounds = {18, 52, 190, 22},
      .FontHeight = 13,
@@ -320,9 +320,9 @@ const TControlSpec kLayout[] = {
 
     // Status bar
     {.Name = "StatusBar",
-     .ClassName = "TTcmCardPanel",
-     .Parent = "frmMain",
-     .Align = TAlign::alBottom,
+     .Kind = ControlKind::CardPanel,
+     .Parent = "MainWindow",
+     .Side = DockSide::Bottom,
      .Bounds = {0, 762, 1264, 30},
      .Color = White,
      .BorderColor = Line,
@@ -330,41 +330,41 @@ const TControlSpec kLayout[] = {
      .BottomLine = true,
      .AccessibleName = "状态栏"},
     {.Name = "DateLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "StatusBar",
      .Bounds = {18, 5, 220, 20},
      .FontHeight = 12,
      .FontColor = Grey},
     {.Name = "DbLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "StatusBar",
      .Bounds = {260, 5, 420, 20},
      .FontHeight = 12,
      .FontColor = Grey,
      .Caption = "数据源：tcm.sqlite · 本地离线查询"},
     {.Name = "LinkLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "StatusBar",
      .Bounds = {1024, 5, 220, 20},
      .Anchors = TopRight,
      .FontHeight = 12,
      .FontColor = Teal,
      .Caption = AuthorPageUrlText,
-     .TextAlign = taRightJustify,
+     .TextAlign = Qt::AlignRight,
      .HandPointer = true},
 
     // Main area: toolbar over the result list and the detail pane
     {.Name = "MainArea",
-     .ClassName = "TPanel",
-     .Parent = "frmMain",
-     .Align = TAlign::alClient,
+     .Kind = ControlKind::Panel,
+     .Parent = "MainWindow",
+     .Side = DockSide::Fill,
      .Bounds = {224, 84, 1040, 678},
      .Color = Paper,
      .AccessibleName = "主区域"},
     {.Name = "Toolbar",
-     .ClassName = "TTcmCardPanel",
+     .Kind = ControlKind::CardPanel,
      .Parent = "MainArea",
-     .Align = TAlign::alTop,
+     .Side = DockSide::Top,
      .Bounds = {1, 1, 1038, 56},
      .Color = White,
      .BorderColor = Line,
@@ -372,7 +372,7 @@ const TControlSpec kLayout[] = {
      .BottomLine = true,
      .AccessibleName = "工具栏"},
     {.Name = "ResultLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "Toolbar",
      .Bounds = {22, 16, 480, 24},
      .FontHeight = 15,
@@ -384,45 +384,45 @@ const TControlSpec kLayout[] = {
     ToolbarButton("ExportButton", 830, 88, "导出 CSV", ToolButton, Ink),
     ToolbarButton("RandomButton", 926, 96, "随机一方", Teal, White),
     {.Name = "Content",
-     .ClassName = "TPanel",
+     .Kind = ControlKind::Panel,
      .Parent = "MainArea",
-     .Align = TAlign::alClient,
+     .Side = DockSide::Fill,
      .Bounds = {1, 57, 1038, 620},
      .Color = Paper,
      .AccessibleName = "内容"},
     {.Name = "Splitter",
-     .ClassName = "TSplitter",
+     .Kind = ControlKind::Splitter,
      .Parent = "Content",
-     .Align = TAlign::alLeft,
+     .Side = DockSide::Left,
      .Bounds = {1, 1, 10, 618},
      .AccessibleName = "分隔条"},
     {.Name = "ListCard",
-     .ClassName = "TTcmCardPanel",
+     .Kind = ControlKind::CardPanel,
      .Parent = "Content",
-     .Align = TAlign::alLeft,
+     .Side = DockSide::Left,
      .Bounds = {11, 1, 430, 618},
      .Color = White,
      .BorderColor = Line,
      .Radius = 0,
      .AccessibleName = "查询结果"},
     {.Name = "ListHeader",
-     .ClassName = "TPanel",
+     .Kind = ControlKind::Panel,
      .Parent = "ListCard",
-     .Align = TAlign::alTop,
+     .Side = DockSide::Top,
      .Bounds = {0, 0, 430, 44},
      .Color = White,
      .AccessibleName = "查询结果标题"},
     {.Name = "ListTitleLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "ListHeader",
      .Bounds = {16, 12, 390, 22},
      .FontHeight = 13,
      .FontColor = Grey,
      .Caption = "查询结果  ·  单击查看完整方剂"},
     {.Name = "ResultList",
-     .ClassName = "TListBox",
+     .Kind = ControlKind::ListBox,
      .Parent = "ListCard",
-     .Align = TAlign::alClient,
+     .Side = DockSide::Fill,
      .Bounds = {0, 44, 430, 574},
      .Color = Hex(0xF8FAFC),
      .FontHeight = 13,
@@ -431,23 +431,23 @@ const TControlSpec kLayout[] = {
      .TabOrder = 1,
      .AccessibleName = "查询结果列表"},
     {.Name = "DetailCard",
-     .ClassName = "TTcmCardPanel",
+     .Kind = ControlKind::CardPanel,
      .Parent = "Content",
-     .Align = TAlign::alClient,
+     .Side = DockSide::Fill,
      .Bounds = {441, 1, 596, 618},
      .Color = White,
      .BorderColor = Line,
      .Radius = 0,
      .AccessibleName = "方剂详情"},
     {.Name = "DetailHeader",
-     .ClassName = "TPanel",
+     .Kind = ControlKind::Panel,
      .Parent = "DetailCard",
-     .Align = TAlign::alTop,
+     .Side = DockSide::Top,
      .Bounds = {0, 0, 596, 64},
      .Color = White,
      .AccessibleName = "方剂名称"},
     {.Name = "DetailNameLabel",
-     .ClassName = "TLabel",
+     .Kind = ControlKind::Label,
      .Parent = "DetailHeader",
      .Bounds = {20, 8, 400, 48},
      .FontHeight = 17,
@@ -455,21 +455,21 @@ const TControlSpec kLayout[] = {
      .FontColor = Ink,
      .Caption = "请选择左侧方剂"},
     {.Name = "DetailActions",
-     .ClassName = "TPanel",
+     .Kind = ControlKind::Panel,
      .Parent = "DetailHeader",
-     .Align = TAlign::alRight,
+     .Side = DockSide::Right,
      .Bounds = {395, 1, 200, 62},
      .Color = White,
      .AccessibleName = "方剂操作"},
     {.Name = "CopyButton",
-     .ClassName = "TTcmDrawButton",
+     .Kind = ControlKind::FlatButton,
      .Parent = "DetailActions",
      .Bounds = {6, 16, 88, 32},
      .Radius = 8,
      .FontHeight = 13,
      .FontColor = Ink,
      .Caption = "复制全文",
-     .TextAlign = taCenter,
+     .TextAlign = Qt::AlignHCenter,
      .Enabled = false,
      .NormalColor = ToolButton,
      .HoverColor = SoftHover,
@@ -478,14 +478,14 @@ const TControlSpec kLayout[] = {
      .HandPointer = true,
      .AccessibleName = "复制全文"},
     {.Name = "FavoriteButton",
-     .ClassName = "TTcmDrawButton",
+     .Kind = ControlKind::FlatButton,
      .Parent = "DetailActions",
      .Bounds = {100, 16, 92, 32},
      .Radius = 8,
      .FontHeight = 13,
      .FontColor = Hex(0x9E781E),
      .Caption = "☆ 收藏",
-     .TextAlign = taCenter,
+     .TextAlign = Qt::AlignHCenter,
      .Enabled = false,
      .NormalColor = Hex(0xFAF5E6),
      .HoverColor = SoftHover,
@@ -494,9 +494,9 @@ const TControlSpec kLayout[] = {
      .HandPointer = true,
      .AccessibleName = "收藏"},
     {.Name = "DetailScroll",
-     .ClassName = "TScrollBox",
+     .Kind = ControlKind::ScrollBox,
      .Parent = "DetailCard",
-     .Align = TAlign::alClient,
+     .Side = DockSide::Fill,
      .Bounds = {0, 64, 596, 554},
      .Color = Hex(0xFAFBFC),
      .AccessibleName = "方剂内容"},
@@ -522,9 +522,9 @@ const TControlSpec kLayout[] = {
     DetailCardSpec("HerbCard", 632, 240, true, "用药明细", true),
     CardTitleSpec("HerbTitleLabel", "HerbCard", "用药明细", 30),
     {.Name = "HerbList",
-     .ClassName = "TListBox",
+     .Kind = ControlKind::ListBox,
      .Parent = "HerbCard",
-     .Align = TAlign::alClient,
+     .Side = DockSide::Fill,
      .Bounds = {12, 30, 523, 198},
      .Margins = {12, 0, 12, 12},
      .Color = White,
@@ -536,13 +536,13 @@ const TControlSpec kLayout[] = {
 
     // Components without a window
     {.Name = "SearchTimer",
-     .ClassName = "TTimer",
-     .Parent = "frmMain",
+     .Kind = ControlKind::Timer,
+     .Parent = "MainWindow",
      .Enabled = false,
      .Interval = 320},
     {.Name = "SaveDialog",
-     .ClassName = "TSaveDialog",
-     .Parent = "frmMain",
+     .Kind = ControlKind::SaveDialog,
+     .Parent = "MainWindow",
      .Caption = "导出查询结果",
      .DefaultExt = "csv",
      .Filter = "CSV 文件|*.csv"},
@@ -550,12 +550,12 @@ const TControlSpec kLayout[] = {
 
 } // namespace
 
-std::span<const TControlSpec> MainWindowLayout() {
+std::span<const ControlSpec> MainWindowLayout() {
     return kLayout;
 }
 
-const TControlSpec* FindControlSpec(const QString& name) {
-    for (const TControlSpec& entry : kLayout)
+const ControlSpec* FindControlSpec(const QString& name) {
+    for (const ControlSpec& entry : kLayout)
         if (name == QLatin1String(entry.Name))
             return &entry;
     return nullptr;

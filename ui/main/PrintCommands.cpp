@@ -4,12 +4,12 @@
 #include "data/uData.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/platform/SideEffects.h"
 #include "ui/print/FormulaPage.h"
 #include "ui/print/ReadFormula.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QMenu>
 #include <QPageSize>
@@ -31,16 +31,16 @@ QString FailureText(const std::exception& failure) {
 }
 
 // The shown formula read afresh; nothing when none is shown or it has gone meanwhile.
-std::optional<FormulaSheet> ShownFormula(TfrmMain& window) {
+std::optional<FormulaSheet> ShownFormula(MainWindow& window) {
     if (window.CurrentId() <= 0)
         return std::nullopt;
     WaitCursor busy;
     return ReadFormulaSheet(*dmData, window.CurrentId());
 }
 
-void AddDetailEntries(TfrmMain& window, QMenu& menu) {
+void AddDetailEntries(MainWindow& window, QMenu& menu) {
     const bool shown = window.CurrentId() > 0;
-    TfrmMain* target = &window;
+    MainWindow* target = &window;
     QAction* copy = menu.addAction(QStringLiteral("复制全文"));
     copy->setObjectName(QStringLiteral("CopyAllAction"));
     copy->setEnabled(shown && window.CopyButton->isEnabled());
@@ -77,14 +77,14 @@ QString PdfFileName(const QString& formulaName) {
     return name + QStringLiteral(".pdf");
 }
 
-std::unique_ptr<QMenu> DetailContextMenu(TfrmMain& window) {
+std::unique_ptr<QMenu> DetailContextMenu(MainWindow& window) {
     auto menu = std::make_unique<QMenu>(&window);
     menu->setObjectName(QStringLiteral("DetailMenu"));
     AddDetailEntries(window, *menu);
     return menu;
 }
 
-std::unique_ptr<QMenu> MemoContextMenu(TfrmMain& window, QPlainTextEdit& memo, const QPoint& at) {
+std::unique_ptr<QMenu> MemoContextMenu(MainWindow& window, QPlainTextEdit& memo, const QPoint& at) {
     std::unique_ptr<QMenu> menu(memo.createStandardContextMenu(at));
     menu->setObjectName(QStringLiteral("MemoMenu"));
     menu->addSeparator();
@@ -92,7 +92,7 @@ std::unique_ptr<QMenu> MemoContextMenu(TfrmMain& window, QPlainTextEdit& memo, c
     return menu;
 }
 
-void PrintShownFormula(TfrmMain& window) {
+void PrintShownFormula(MainWindow& window) {
     try {
         const std::optional<FormulaSheet> sheet = ShownFormula(window);
         if (!sheet)
@@ -114,7 +114,7 @@ void PrintShownFormula(TfrmMain& window) {
     }
 }
 
-void ExportShownFormulaPdf(TfrmMain& window) {
+void ExportShownFormulaPdf(MainWindow& window) {
     try {
         const std::optional<FormulaSheet> sheet = ShownFormula(window);
         if (!sheet)
@@ -138,8 +138,8 @@ void ExportShownFormulaPdf(TfrmMain& window) {
     }
 }
 
-void InstallPrintCommands(TfrmMain& window) {
-    TfrmMain* target = &window;
+void InstallPrintCommands(MainWindow& window) {
+    MainWindow* target = &window;
     auto* keys =
         new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_P)), &window);
     keys->setContext(Qt::WindowShortcut);

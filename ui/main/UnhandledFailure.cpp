@@ -7,18 +7,20 @@
 
 namespace lumora {
 
-QString ApplicationTitle() { return QStringLiteral("杏林拾珍"); }
-
-QString UnhandledFailureText(const QString& AMessage) {
-    if (!AMessage.isEmpty() && AMessage.back().unicode() > u'.')
-        return AMessage + u'.';
-    return AMessage;
+QString ApplicationTitle() {
+    return QStringLiteral("杏林拾珍");
 }
 
-void ReportUnhandledFailure(std::exception_ptr AFailure) {
+QString UnhandledFailureText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ReportUnhandledFailure(std::exception_ptr failure) {
     QString message;
     try {
-        std::rethrow_exception(AFailure);
+        std::rethrow_exception(failure);
     } catch (const Failure& failure) {
         message = failure.Message();
     } catch (const std::exception& failure) {

@@ -4,7 +4,7 @@
 #include "ui/main/CsvExport.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/platform/SideEffects.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -63,131 +63,131 @@ QString ComparisonFileName(const QString& name, const QDateTime& time) {
 }
 
 SimilarDialog::SimilarDialog(HerbFinder& finder, qint32 id, QWidget* parent)
-    : QDialog(parent), FFinder(finder) {
+    : QDialog(parent), m_finder(finder) {
     setObjectName(QStringLiteral("SimilarDialog"));
     SetupFinderDialog(this, QStringLiteral("类方对比"), kWidth, kHeight);
     setModal(true);
 
-    FBase = finder.Sheet(id).value_or(ComparedFormula{id, {}, {}, {}});
-    FSimilar = finder.FindSimilar(id, kNearest);
+    m_base = finder.Sheet(id).value_or(ComparedFormula{id, {}, {}, {}});
+    m_similar = finder.FindSimilar(id, kNearest);
 
     QLabel* title = CreateFinderLabel(this, QStringLiteral("TitleLabel"),
-                                      QStringLiteral("与「%1」药味相近的方剂").arg(FBase.Name), 17,
+                                      QStringLiteral("与「%1」药味相近的方剂").arg(m_base.Name), 17,
                                       true, false);
     title->setGeometry(24, 14, kWidth - 48, 28);
 
-    FNearest = CreateTable(this, QStringLiteral("NearestTable"), QStringLiteral("相近方剂"));
-    FNearest->setGeometry(24, 48, kWidth - 48, 230);
-    FNearest->setColumnCount(4);
-    FNearest->setHorizontalHeaderLabels({QStringLiteral("方名"), QStringLiteral("出处"),
+    m_nearest = CreateTable(this, QStringLiteral("NearestTable"), QStringLiteral("相近方剂"));
+    m_nearest->setGeometry(24, 48, kWidth - 48, 230);
+    m_nearest->setColumnCount(4);
+    m_nearest->setHorizontalHeaderLabels({QStringLiteral("方名"), QStringLiteral("出处"),
                                          QStringLiteral("相似度"),
                                          QStringLiteral("加减（+ 多出 / − 缺少）")});
-    FNearest->horizontalHeader()->setStretchLastSection(true);
-    FNearest->setColumnWidth(0, 170);
-    FNearest->setColumnWidth(1, 170);
-    FNearest->setColumnWidth(2, 64);
-    FNearest->setRowCount(int(FSimilar.size()));
-    FFilling = true;
-    for (int row = 0; row < int(FSimilar.size()); ++row) {
-        const SimilarFormula& similar = FSimilar[std::size_t(row)];
+    m_nearest->horizontalHeader()->setStretchLastSection(true);
+    m_nearest->setColumnWidth(0, 170);
+    m_nearest->setColumnWidth(1, 170);
+    m_nearest->setColumnWidth(2, 64);
+    m_nearest->setRowCount(int(m_similar.size()));
+    m_filling = true;
+    for (int row = 0; row < int(m_similar.size()); ++row) {
+        const SimilarFormula& similar = m_similar[std::size_t(row)];
         auto* name = ReadOnlyItem(similar.name);
         name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
         name->setCheckState(Qt::Unchecked);
-        FNearest->setItem(row, 0, name);
-        FNearest->setItem(row, 1, ReadOnlyItem(similar.source));
+        m_nearest->setItem(row, 0, name);
+        m_nearest->setItem(row, 1, ReadOnlyItem(similar.source));
         auto* score = ReadOnlyItem(QString::number(similar.score, 'f', 2));
         score->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        FNearest->setItem(row, 2, score);
-        FNearest->setItem(row, 3, ReadOnlyItem(AddsAndLacks(similar)));
+        m_nearest->setItem(row, 2, score);
+        m_nearest->setItem(row, 3, ReadOnlyItem(AddsAndLacks(similar)));
     }
-    FFilling = false;
-    connect(FNearest, &QTableWidget::cellChanged, this, &SimilarDialog::NearestChanged);
+    m_filling = false;
+    connect(m_nearest, &QTableWidget::cellChanged, this, &SimilarDialog::NearestChanged);
 
-    FNote = CreateFinderLabel(this, QStringLiteral("ChoiceNote"), QString(), 12, false, true);
-    FNote->setGeometry(24, 284, kWidth - 48, 20);
+    m_note = CreateFinderLabel(this, QStringLiteral("ChoiceNote"), QString(), 12, false, true);
+    m_note->setGeometry(24, 284, kWidth - 48, 20);
 
-    FTable = CreateTable(this, QStringLiteral("ComparisonTable"), QStringLiteral("对比"));
-    FTable->setGeometry(24, 308, kWidth - 48, kHeight - 308 - 64);
-    FTable->horizontalHeader()->setDefaultSectionSize(150);
+    m_table = CreateTable(this, QStringLiteral("ComparisonTable"), QStringLiteral("对比"));
+    m_table->setGeometry(24, 308, kWidth - 48, kHeight - 308 - 64);
+    m_table->horizontalHeader()->setDefaultSectionSize(150);
 
-    FCopy = CreateFinderButton(this, QStringLiteral("CopyComparisonButton"),
+    m_copy = CreateFinderButton(this, QStringLiteral("CopyComparisonButton"),
                                QStringLiteral("复制对比"), false);
-    FCopy->setGeometry(kWidth - 24 - 72 - 8 - 88 - 8 - 88, kHeight - 48, 88, 32);
-    FExport = CreateFinderButton(this, QStringLiteral("ExportComparisonButton"),
+    m_copy->setGeometry(kWidth - 24 - 72 - 8 - 88 - 8 - 88, kHeight - 48, 88, 32);
+    m_export = CreateFinderButton(this, QStringLiteral("ExportComparisonButton"),
                                  QStringLiteral("导出 CSV"), false);
-    FExport->setGeometry(kWidth - 24 - 72 - 8 - 88, kHeight - 48, 88, 32);
-    TTcmDrawButton* close =
+    m_export->setGeometry(kWidth - 24 - 72 - 8 - 88, kHeight - 48, 88, 32);
+    FlatButton* close =
         CreateFinderButton(this, QStringLiteral("CloseButton"), QStringLiteral("关闭"), true);
     close->setGeometry(kWidth - 24 - 72, kHeight - 48, 72, 32);
-    connect(FCopy, &QAbstractButton::clicked, this, &SimilarDialog::CopyComparison);
-    connect(FExport, &QAbstractButton::clicked, this, &SimilarDialog::ExportComparison);
+    connect(m_copy, &QAbstractButton::clicked, this, &SimilarDialog::CopyComparison);
+    connect(m_export, &QAbstractButton::clicked, this, &SimilarDialog::ExportComparison);
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
 
     Rebuild();
-    FNearest->setFocus();
+    m_nearest->setFocus();
 }
 
 void SimilarDialog::SetChosen(int row, bool chosen) {
-    if (QTableWidgetItem* item = FNearest->item(row, 0))
+    if (QTableWidgetItem* item = m_nearest->item(row, 0))
         item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
 }
 
 void SimilarDialog::NearestChanged(int row, int column) {
-    if (FFilling || column != 0 || row < 0 || row >= int(FSimilar.size()))
+    if (m_filling || column != 0 || row < 0 || row >= int(m_similar.size()))
         return;
-    QTableWidgetItem* item = FNearest->item(row, 0);
-    const qint32 id = FSimilar[std::size_t(row)].id;
+    QTableWidgetItem* item = m_nearest->item(row, 0);
+    const qint32 id = m_similar[std::size_t(row)].id;
     const bool chosen = item->checkState() == Qt::Checked;
-    const auto at = std::find(FChosen.begin(), FChosen.end(), id);
-    if (chosen && at == FChosen.end()) {
-        if (int(FChosen.size()) >= kMostCompared) {
+    const auto at = std::find(m_chosen.begin(), m_chosen.end(), id);
+    if (chosen && at == m_chosen.end()) {
+        if (int(m_chosen.size()) >= kMostCompared) {
             // A fourth tick is taken back; the note says why.
-            FFilling = true;
+            m_filling = true;
             item->setCheckState(Qt::Unchecked);
-            FFilling = false;
-            FNote->setText(QStringLiteral("最多选择 %1 个方剂与本方对比。").arg(kMostCompared));
+            m_filling = false;
+            m_note->setText(QStringLiteral("最多选择 %1 个方剂与本方对比。").arg(kMostCompared));
             return;
         }
-        FChosen.push_back(id);
-    } else if (!chosen && at != FChosen.end()) {
-        FChosen.erase(at);
+        m_chosen.push_back(id);
+    } else if (!chosen && at != m_chosen.end()) {
+        m_chosen.erase(at);
     }
     Rebuild();
 }
 
 void SimilarDialog::Rebuild() {
-    std::vector<ComparedFormula> sheets{FBase};
-    for (const qint32 id : FChosen) {
-        if (std::optional<ComparedFormula> sheet = FFinder.Sheet(id))
+    std::vector<ComparedFormula> sheets{m_base};
+    for (const qint32 id : m_chosen) {
+        if (std::optional<ComparedFormula> sheet = m_finder.Sheet(id))
             sheets.push_back(*sheet);
     }
-    FComparison = BuildComparison(sheets, FFinder);
-    if (FSimilar.empty())
-        FNote->setText(QStringLiteral("没有药味相近的方剂。"));
+    m_comparison = BuildComparison(sheets, m_finder);
+    if (m_similar.empty())
+        m_note->setText(QStringLiteral("没有药味相近的方剂。"));
     else
-        FNote->setText(QStringLiteral("勾选至多 %1 个方剂与本方逐味对比（已选 %2 个）。")
+        m_note->setText(QStringLiteral("勾选至多 %1 个方剂与本方逐味对比（已选 %2 个）。")
                            .arg(kMostCompared)
-                           .arg(FChosen.size()));
+                           .arg(m_chosen.size()));
     FillTable();
 }
 
 void SimilarDialog::FillTable() {
-    const int columns = int(FComparison.Columns.size());
-    FTable->clear();
-    FTable->setColumnCount(columns + 1);
+    const int columns = int(m_comparison.Columns.size());
+    m_table->clear();
+    m_table->setColumnCount(columns + 1);
     // The names head the columns, the sources beneath them.
     QStringList headers{QStringLiteral("药物")};
-    for (const ComparedFormula& sheet : FComparison.Columns)
+    for (const ComparedFormula& sheet : m_comparison.Columns)
         headers << (sheet.Source.isEmpty() ? sheet.Name
                                            : sheet.Name + QLatin1Char('\n') + sheet.Source);
-    FTable->setHorizontalHeaderLabels(headers);
-    FTable->setRowCount(int(FComparison.Rows.size()) + 1);
-    for (int r = 0; r < int(FComparison.Rows.size()); ++r) {
-        const ComparisonRow& row = FComparison.Rows[std::size_t(r)];
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->setRowCount(int(m_comparison.Rows.size()) + 1);
+    for (int r = 0; r < int(m_comparison.Rows.size()); ++r) {
+        const ComparisonRow& row = m_comparison.Rows[std::size_t(r)];
         auto* herb = ReadOnlyItem(row.Herb);
         if (!row.Shared)
             herb->setBackground(kChanged);
-        FTable->setItem(r, 0, herb);
+        m_table->setItem(r, 0, herb);
         for (int c = 0; c < columns; ++c) {
             const ComparisonCell& cell = row.Cells[std::size_t(c)];
             auto* item = ReadOnlyItem(cell.Text);
@@ -199,22 +199,22 @@ void SimilarDialog::FillTable() {
                 item->setForeground(kFlagged);
                 item->setToolTip(cell.Text + QStringLiteral("（配伍禁忌，见末行）"));
             }
-            FTable->setItem(r, c + 1, item);
+            m_table->setItem(r, c + 1, item);
         }
     }
-    const int last = int(FComparison.Rows.size());
-    FTable->setItem(last, 0, ReadOnlyItem(QStringLiteral("配伍禁忌")));
+    const int last = int(m_comparison.Rows.size());
+    m_table->setItem(last, 0, ReadOnlyItem(QStringLiteral("配伍禁忌")));
     for (int c = 0; c < columns; ++c) {
-        auto* item = ReadOnlyItem(FComparison.Flags.value(c));
+        auto* item = ReadOnlyItem(m_comparison.Flags.value(c));
         item->setForeground(kFlagged);
-        FTable->setItem(last, c + 1, item);
+        m_table->setItem(last, c + 1, item);
     }
-    FCopy->setEnabled(columns > 0);
-    FExport->setEnabled(columns > 0);
+    m_copy->setEnabled(columns > 0);
+    m_export->setEnabled(columns > 0);
 }
 
 void SimilarDialog::CopyComparison() {
-    Effects().SetClipboardText(FComparison.ClipboardText());
+    Effects().SetClipboardText(m_comparison.ClipboardText());
 }
 
 void SimilarDialog::ExportComparison() {
@@ -223,14 +223,14 @@ void SimilarDialog::ExportComparison() {
     request.FilterLabel = QStringLiteral("CSV 文件");
     request.FilterPattern = QStringLiteral("*.csv");
     request.DefaultSuffix = QStringLiteral("csv");
-    request.FileName = ComparisonFileName(FBase.Name, QDateTime::currentDateTime());
+    request.FileName = ComparisonFileName(m_base.Name, QDateTime::currentDateTime());
     const QString path = Effects().AskSaveFileName(this, request);
     if (path.isEmpty())
         return;
-    WriteFileReplacing(path, CsvFileBytes(FComparison.CsvLines()));
+    WriteFileReplacing(path, CsvFileBytes(m_comparison.CsvLines()));
     Effects().ShowInformation(
         this, QStringLiteral("Information"),
-        QStringLiteral("已导出类方对比（%1 个方剂）。").arg(FComparison.Columns.size()));
+        QStringLiteral("已导出类方对比（%1 个方剂）。").arg(m_comparison.Columns.size()));
 }
 
 } // namespace lumora

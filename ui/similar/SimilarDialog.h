@@ -10,7 +10,7 @@ class QTableWidget;
 
 namespace lumora {
 
-class TTcmDrawButton;
+class FlatButton;
 
 // The modal dialog "类方对比" for the formula shown: its nearest formulas by herb overlap, with
 // the score and the herbs each adds and lacks; up to three of them ticked are compared side by
@@ -24,13 +24,13 @@ public:
 
     SimilarDialog(HerbFinder& finder, qint32 id, QWidget* parent);
 
-    QTableWidget* NearestTable() const { return FNearest; }
-    QTableWidget* ComparisonTable() const { return FTable; }
-    QLabel* ChoiceNote() const { return FNote; }
-    TTcmDrawButton* CopyButton() const { return FCopy; }
-    TTcmDrawButton* ExportButton() const { return FExport; }
-    const Comparison& Shown() const { return FComparison; }
-    const std::vector<SimilarFormula>& Nearest() const { return FSimilar; }
+    QTableWidget* NearestTable() const { return m_nearest; }
+    QTableWidget* ComparisonTable() const { return m_table; }
+    QLabel* ChoiceNote() const { return m_note; }
+    FlatButton* CopyButton() const { return m_copy; }
+    FlatButton* ExportButton() const { return m_export; }
+    const Comparison& Shown() const { return m_comparison; }
+    const std::vector<SimilarFormula>& Nearest() const { return m_similar; }
 
     // Ticks or unticks the nearest formula in the given row, as a click on its box does.
     void SetChosen(int row, bool chosen);
@@ -42,17 +42,17 @@ private:
     void Rebuild();
     void FillTable();
 
-    HerbFinder& FFinder;
-    ComparedFormula FBase;
-    std::vector<SimilarFormula> FSimilar;
-    std::vector<qint32> FChosen; // ids, in the order ticked
-    Comparison FComparison;
-    QTableWidget* FNearest = nullptr;
-    QTableWidget* FTable = nullptr;
-    QLabel* FNote = nullptr;
-    TTcmDrawButton* FCopy = nullptr;
-    TTcmDrawButton* FExport = nullptr;
-    bool FFilling = false;
+    HerbFinder& m_finder;
+    ComparedFormula m_base;
+    std::vector<SimilarFormula> m_similar;
+    std::vector<qint32> m_chosen; // ids, in the order ticked
+    Comparison m_comparison;
+    QTableWidget* m_nearest = nullptr;
+    QTableWidget* m_table = nullptr;
+    QLabel* m_note = nullptr;
+    FlatButton* m_copy = nullptr;
+    FlatButton* m_export = nullptr;
+    bool m_filling = false;
 };
 
 // The proposed file name of the exported comparison, "类方对比_<name>_yyyyMMdd_HHmmss.csv".

@@ -13,20 +13,20 @@ namespace {
 // Keeps the caller's pen, brush and hints; every operation here sets its own.
 class AliasedScope {
 public:
-    explicit AliasedScope(QPainter& painter) : FPainter(painter) {
-        FPainter.save();
-        FPainter.setRenderHint(QPainter::Antialiasing, false);
+    explicit AliasedScope(QPainter& painter) : m_painter(painter) {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
     }
-    ~AliasedScope() { FPainter.restore(); }
+    ~AliasedScope() { m_painter.restore(); }
     AliasedScope(const AliasedScope&) = delete;
     AliasedScope& operator=(const AliasedScope&) = delete;
 
 private:
-    QPainter& FPainter;
+    QPainter& m_painter;
 };
 
-QPen OnePixelPen(TColor color) {
-    QPen pen(ToQColor(color), 1);
+QPen OnePixelPen(QColor color) {
+    QPen pen(OrTransparent(color), 1);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
@@ -34,23 +34,23 @@ QPen OnePixelPen(TColor color) {
 
 } // namespace
 
-void CanvasFillRect(QPainter& painter, const QRect& rect, TColor color) {
-    if (color == clNone || rect.isEmpty()) {
+void CanvasFillRect(QPainter& painter, const QRect& rect, QColor color) {
+    if (!color.isValid() || rect.isEmpty()) {
         return;
     }
-    painter.fillRect(rect, ToQColor(color));
+    painter.fillRect(rect, OrTransparent(color));
 }
 
-void CanvasRectangle(QPainter& painter, const QRect& rect, TColor brush, TColor pen) {
+void CanvasRectangle(QPainter& painter, const QRect& rect, QColor brush, QColor pen) {
     if (rect.isEmpty()) {
         return;
     }
     CanvasFillRect(painter, rect, brush);
-    if (pen == clNone) {
+    if (!pen.isValid()) {
         return;
     }
     // Four bands rather than drawRect: exact on every size, 1 x 1 included.
-    const QColor color = ToQColor(pen);
+    const QColor color = OrTransparent(pen);
     const int l = rect.left(), t = rect.top(), w = rect.width(), h = rect.height();
     painter.fillRect(QRect(l, t, w, 1), color);
     painter.fillRect(QRect(l, t + h - 1, w, 1), color);
@@ -108,7 +108,7 @@ void FillRuns(QPainter& painter, const QPoint& origin, const std::vector<RowSpan
 } // namespace
 
 void CanvasRoundRect(QPainter& painter, const QRect& rect, int cornerWidth, int cornerHeight,
-                     TColor brush, TColor pen) {
+                     QColor brush, QColor pen) {
     if (cornerWidth <= 0 || cornerHeight <= 0) {
         CanvasRectangle(painter, rect, brush, pen);
         return;
@@ -119,10 +119,10 @@ void CanvasRoundRect(QPainter& painter, const QRect& rect, int cornerWidth, int 
     const int w = rect.width();
     const int h = rect.height();
     const std::vector<RowSpan> rows = RoundRectRows(w, h, cornerWidth, cornerHeight);
-    if (brush != clNone) {
-        FillRuns(painter, rect.topLeft(), rows, ToQColor(brush));
+    if (brush.isValid()) {
+        FillRuns(painter, rect.topLeft(), rows, OrTransparent(brush));
     }
-    if (pen == clNone) {
+    if (!pen.isValid()) {
         return;
     }
     // The outline is the shape's outermost pixels: those with a neighbour above, below,
@@ -146,16 +146,16 @@ void CanvasRoundRect(QPainter& painter, const QRect& rect, int cornerWidth, int 
         leftEdge[y] = RowSpan{s.Left, innerLeft};
         rightEdge[y] = RowSpan{innerRight, s.Right};
     }
-    const QColor color = ToQColor(pen);
+    const QColor color = OrTransparent(pen);
     FillRuns(painter, rect.topLeft(), leftEdge, color);
     FillRuns(painter, rect.topLeft(), rightEdge, color);
 }
 
-void CanvasLine(QPainter& painter, const QPoint& from, const QPoint& to, TColor pen) {
-    if (pen == clNone || from == to) {
+void CanvasLine(QPainter& painter, const QPoint& from, const QPoint& to, QColor pen) {
+    if (!pen.isValid() || from == to) {
         return;
     }
-    const QColor color = ToQColor(pen);
+    const QColor color = OrTransparent(pen);
     if (from.y() == to.y()) {
         const int len = std::abs(to.x() - from.x());
         painter.fillRect(QRect(from.x() < to.x() ? from.x() : to.x() + 1, from.y(), len, 1), color);
@@ -177,7 +177,7 @@ void CanvasFocusFrame(QPainter& painter, const QRect& rect) {
     }
     AliasedScope scope(painter);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(OnePixelPen(MakeColor(0xFF, 0xFF, 0xFF)));
+    painter.setPen(OnePixelPen(QColor(0xFF, 0xFF, 0xFF)));
     // The dots keep one phase all round, counted from the top-left corner, so that each
     // outline pixel is inverted once even where two edges meet.
     std::vector<QPoint> dots;

@@ -11,18 +11,18 @@ namespace lumora {
 // The canvas operations the owner-drawn surfaces use, on an aliased QPainter, with the
 // integer-pixel semantics they are specified in: a rectangle holds Left <= x < Right, an
 // outline lies on its outermost pixels, a line does not paint its end point.
-// A pen of clNone draws no outline; a brush of clNone fills nothing.
+// A pen of QColor() draws no outline; a brush of QColor() fills nothing.
 
 // Paints every pixel of rect in color.
-void CanvasFillRect(QPainter& painter, const QRect& rect, TColor color);
-// Fills rect with brush and, unless pen is clNone, outlines its outermost pixels.
-void CanvasRectangle(QPainter& painter, const QRect& rect, TColor brush, TColor pen);
+void CanvasFillRect(QPainter& painter, const QRect& rect, QColor color);
+// Fills rect with brush and, unless pen is QColor(), outlines its outermost pixels.
+void CanvasRectangle(QPainter& painter, const QRect& rect, QColor brush, QColor pen);
 // As CanvasRectangle with each corner cut to a quarter of an ellipse cornerWidth wide and
 // cornerHeight high; a corner size of 0 or less gives square corners.
 void CanvasRoundRect(QPainter& painter, const QRect& rect, int cornerWidth, int cornerHeight,
-                     TColor brush, TColor pen);
+                     QColor brush, QColor pen);
 // A 1-pixel line from `from` towards `to`, without the end point itself.
-void CanvasLine(QPainter& painter, const QPoint& from, const QPoint& to, TColor pen);
+void CanvasLine(QPainter& painter, const QPoint& from, const QPoint& to, QColor pen);
 // The dotted keyboard-focus frame: every other pixel of rect's outline inverted, so it
 // shows on any background and a second call removes it.
 void CanvasFocusFrame(QPainter& painter, const QRect& rect);

@@ -1,7 +1,7 @@
 #include "ui/theme/ControlRegistry.h"
 
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 #include "ui/theme/ThemeAccessibility.h"
 
 #include <QHash>
@@ -35,10 +35,10 @@ QWidget* CreateControl(const QString& className, QWidget* parent) {
 
 void RegisterThemeControls() {
     static const bool once = [] {
-        RegisterControlClass(QStringLiteral("TTcmCardPanel"),
-                             [](QWidget* parent) { return new TTcmCardPanel(parent); });
-        RegisterControlClass(QStringLiteral("TTcmDrawButton"),
-                             [](QWidget* parent) { return new TTcmDrawButton(parent); });
+        RegisterControlClass(QStringLiteral("CardPanel"),
+                             [](QWidget* parent) { return new CardPanel(parent); });
+        RegisterControlClass(QStringLiteral("FlatButton"),
+                             [](QWidget* parent) { return new FlatButton(parent); });
         InstallThemeAccessibility();
         return true;
     }();

@@ -9,8 +9,8 @@ namespace lumora {
 
 using ControlFactory = std::function<QWidget*(QWidget* parent)>;
 
-// Registers the owner-painted control classes by class name ("TTcmCardPanel",
-// "TTcmDrawButton") and their accessibility. Call once at program start, before any
+// Registers the owner-painted control classes by class name ("CardPanel",
+// "FlatButton") and their accessibility. Call once at program start, before any
 // window is created; later calls do nothing.
 void RegisterThemeControls();
 

@@ -5,62 +5,62 @@
 
 namespace lumora {
 
-TDockLayout::TDockLayout(QWidget* AParent, QSize ADesignedSize)
-    : QLayout(AParent), FDesignedSize(ADesignedSize) {
+DockLayout::DockLayout(QWidget* parent, QSize designedSize)
+    : QLayout(parent), m_designedSize(designedSize) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
     // The window sets its own minimum size; the layout must not impose one.
     setSizeConstraint(QLayout::SetNoConstraint);
 }
 
-TDockLayout::~TDockLayout() {
-    for (const Entry& entry : FEntries)
+DockLayout::~DockLayout() {
+    for (const Entry& entry : m_entries)
         delete entry.Item;
 }
 
-void TDockLayout::AddControl(QWidget* AControl, const TDockPlacement& APlacement) {
-    addChildWidget(AControl);
-    FEntries.append({new QWidgetItem(AControl), APlacement});
+void DockLayout::AddControl(QWidget* control, const DockPlacement& placement) {
+    addChildWidget(control);
+    m_entries.append({new QWidgetItem(control), placement});
     invalidate();
 }
 
-const TDockPlacement* TDockLayout::PlacementOf(const QWidget* AControl) const {
-    for (const Entry& entry : FEntries)
-        if (entry.Item->widget() == AControl)
+const DockPlacement* DockLayout::PlacementOf(const QWidget* control) const {
+    for (const Entry& entry : m_entries)
+        if (entry.Item->widget() == control)
             return &entry.Placement;
     return nullptr;
 }
 
-void TDockLayout::addItem(QLayoutItem* item) {
+void DockLayout::addItem(QLayoutItem* item) {
     // An item added without a placement stays where it is.
-    TDockPlacement placement;
+    DockPlacement placement;
     if (QWidget* widget = item->widget())
         placement.Stored = widget->geometry();
-    FEntries.append({item, placement});
+    m_entries.append({item, placement});
     invalidate();
 }
 
-int TDockLayout::count() const {
-    return int(FEntries.size());
+int DockLayout::count() const {
+    return int(m_entries.size());
 }
 
-QLayoutItem* TDockLayout::itemAt(int index) const {
-    return index >= 0 && index < FEntries.size() ? FEntries[index].Item : nullptr;
+QLayoutItem* DockLayout::itemAt(int index) const {
+    return index >= 0 && index < m_entries.size() ? m_entries[index].Item : nullptr;
 }
 
-QLayoutItem* TDockLayout::takeAt(int index) {
-    if (index < 0 || index >= FEntries.size())
+QLayoutItem* DockLayout::takeAt(int index) {
+    if (index < 0 || index >= m_entries.size())
         return nullptr;
-    QLayoutItem* item = FEntries[index].Item;
-    FEntries.removeAt(index);
+    QLayoutItem* item = m_entries[index].Item;
+    m_entries.removeAt(index);
     return item;
 }
 
-Qt::Orientations TDockLayout::expandingDirections() const {
+Qt::Orientations DockLayout::expandingDirections() const {
     return Qt::Horizontal | Qt::Vertical;
 }
 
-void TDockLayout::setGeometry(const QRect& rect) {
+void DockLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
 
     // Docking happens inside the contents rectangle (the parent's edge and the layout's
@@ -68,89 +68,89 @@ void TDockLayout::setGeometry(const QRect& rect) {
     const QMargins own = contentsMargins();
     QRect free = rect.marginsRemoved(own);
 
-    auto docked = [this](TAlign align) {
+    auto docked = [this](DockSide align) {
         QVector<const Entry*> list;
-        for (const Entry& entry : FEntries)
-            if (entry.Placement.Align == align && !entry.Item->isEmpty())
+        for (const Entry& entry : m_entries)
+            if (entry.Placement.Side == align && !entry.Item->isEmpty())
                 list.append(&entry);
         return list;
     };
 
-    auto tops = docked(TAlign::alTop);
+    auto tops = docked(DockSide::Top);
     std::stable_sort(tops.begin(), tops.end(), [](const Entry* a, const Entry* b) {
         return a->Placement.Stored.top() < b->Placement.Stored.top();
     });
     for (const Entry* e : tops) {
-        const TMargins& m = e->Placement.Margins;
+        const QMargins& m = e->Placement.Margins;
         const int h = e->Placement.Stored.height();
-        e->Item->setGeometry(QRect(free.left() + m.Left, free.top() + m.Top,
-                                   std::max(0, free.width() - m.Left - m.Right), h));
-        free.setTop(free.top() + m.Top + h + m.Bottom);
+        e->Item->setGeometry(QRect(free.left() + m.left(), free.top() + m.top(),
+                                   std::max(0, free.width() - m.left() - m.right()), h));
+        free.setTop(free.top() + m.top() + h + m.bottom());
     }
 
-    auto bottoms = docked(TAlign::alBottom);
+    auto bottoms = docked(DockSide::Bottom);
     std::stable_sort(bottoms.begin(), bottoms.end(), [](const Entry* a, const Entry* b) {
         return a->Placement.Stored.bottom() > b->Placement.Stored.bottom();
     });
     for (const Entry* e : bottoms) {
-        const TMargins& m = e->Placement.Margins;
+        const QMargins& m = e->Placement.Margins;
         const int h = e->Placement.Stored.height();
         const int bottomEdge = free.top() + free.height(); // one past the last free row
-        e->Item->setGeometry(QRect(free.left() + m.Left, bottomEdge - m.Bottom - h,
-                                   std::max(0, free.width() - m.Left - m.Right), h));
-        free.setHeight(std::max(0, free.height() - (m.Top + h + m.Bottom)));
+        e->Item->setGeometry(QRect(free.left() + m.left(), bottomEdge - m.bottom() - h,
+                                   std::max(0, free.width() - m.left() - m.right()), h));
+        free.setHeight(std::max(0, free.height() - (m.top() + h + m.bottom())));
     }
 
-    auto lefts = docked(TAlign::alLeft);
+    auto lefts = docked(DockSide::Left);
     std::stable_sort(lefts.begin(), lefts.end(), [](const Entry* a, const Entry* b) {
         return a->Placement.Stored.left() < b->Placement.Stored.left();
     });
     for (const Entry* e : lefts) {
-        const TMargins& m = e->Placement.Margins;
+        const QMargins& m = e->Placement.Margins;
         const int w = e->Placement.Stored.width();
-        e->Item->setGeometry(QRect(free.left() + m.Left, free.top() + m.Top, w,
-                                   std::max(0, free.height() - m.Top - m.Bottom)));
-        free.setLeft(free.left() + m.Left + w + m.Right);
+        e->Item->setGeometry(QRect(free.left() + m.left(), free.top() + m.top(), w,
+                                   std::max(0, free.height() - m.top() - m.bottom())));
+        free.setLeft(free.left() + m.left() + w + m.right());
     }
 
-    auto rights = docked(TAlign::alRight);
+    auto rights = docked(DockSide::Right);
     std::stable_sort(rights.begin(), rights.end(), [](const Entry* a, const Entry* b) {
         return a->Placement.Stored.right() > b->Placement.Stored.right();
     });
     for (const Entry* e : rights) {
-        const TMargins& m = e->Placement.Margins;
+        const QMargins& m = e->Placement.Margins;
         const int w = e->Placement.Stored.width();
         const int rightEdge = free.left() + free.width();
-        e->Item->setGeometry(QRect(rightEdge - m.Right - w, free.top() + m.Top, w,
-                                   std::max(0, free.height() - m.Top - m.Bottom)));
-        free.setWidth(std::max(0, free.width() - (m.Left + w + m.Right)));
+        e->Item->setGeometry(QRect(rightEdge - m.right() - w, free.top() + m.top(), w,
+                                   std::max(0, free.height() - m.top() - m.bottom())));
+        free.setWidth(std::max(0, free.width() - (m.left() + w + m.right())));
     }
 
-    for (const Entry* e : docked(TAlign::alClient)) {
-        const TMargins& m = e->Placement.Margins;
-        e->Item->setGeometry(QRect(free.left() + m.Left, free.top() + m.Top,
-                                   std::max(0, free.width() - m.Left - m.Right),
-                                   std::max(0, free.height() - m.Top - m.Bottom)));
+    for (const Entry* e : docked(DockSide::Fill)) {
+        const QMargins& m = e->Placement.Margins;
+        e->Item->setGeometry(QRect(free.left() + m.left(), free.top() + m.top(),
+                                   std::max(0, free.width() - m.left() - m.right()),
+                                   std::max(0, free.height() - m.top() - m.bottom())));
     }
 
     // Free controls are placed relative to the parent's origin, like stored coordinates.
     const QWidget* parent = parentWidget();
     const QSize parentSize = parent ? parent->size() : rect.size();
-    for (const Entry& entry : FEntries) {
-        if (entry.Placement.Align != TAlign::alNone || entry.Item->isEmpty())
+    for (const Entry& entry : m_entries) {
+        if (entry.Placement.Side != DockSide::None || entry.Item->isEmpty())
             continue;
-        const TDockPlacement& p = entry.Placement;
+        const DockPlacement& p = entry.Placement;
         QRect g = p.Stored;
-        const int rightGap = FDesignedSize.width() - (p.Stored.x() + p.Stored.width());
-        const int bottomGap = FDesignedSize.height() - (p.Stored.y() + p.Stored.height());
-        if (p.Anchors.testFlag(akRight)) {
-            if (p.Anchors.testFlag(akLeft))
+        const int rightGap = m_designedSize.width() - (p.Stored.x() + p.Stored.width());
+        const int bottomGap = m_designedSize.height() - (p.Stored.y() + p.Stored.height());
+        if (p.Anchors.testFlag(Qt::RightEdge)) {
+            if (p.Anchors.testFlag(Qt::LeftEdge))
                 g.setWidth(std::max(0, parentSize.width() - rightGap - g.x()));
             else
                 g.moveLeft(parentSize.width() - rightGap - g.width());
         }
-        if (p.Anchors.testFlag(akBottom)) {
-            if (p.Anchors.testFlag(akTop))
+        if (p.Anchors.testFlag(Qt::BottomEdge)) {
+            if (p.Anchors.testFlag(Qt::TopEdge))
                 g.setHeight(std::max(0, parentSize.height() - bottomGap - g.y()));
             else
                 g.moveTop(parentSize.height() - bottomGap - g.height());
@@ -159,28 +159,28 @@ void TDockLayout::setGeometry(const QRect& rect) {
     }
 }
 
-QSize TDockLayout::minimumSize() const {
+QSize DockLayout::minimumSize() const {
     // What the docked controls need along each axis: a scroll box uses this to know how
     // tall its content is.
     int width = 0;
     int height = 0;
-    for (const Entry& entry : FEntries) {
+    for (const Entry& entry : m_entries) {
         if (entry.Item->isEmpty())
             continue;
-        const TDockPlacement& p = entry.Placement;
-        const TMargins& m = p.Margins;
-        switch (p.Align) {
-        case TAlign::alTop:
-        case TAlign::alBottom:
-            height += m.Top + p.Stored.height() + m.Bottom;
+        const DockPlacement& p = entry.Placement;
+        const QMargins& m = p.Margins;
+        switch (p.Side) {
+        case DockSide::Top:
+        case DockSide::Bottom:
+            height += m.top() + p.Stored.height() + m.bottom();
             break;
-        case TAlign::alLeft:
-        case TAlign::alRight:
-            width += m.Left + p.Stored.width() + m.Right;
+        case DockSide::Left:
+        case DockSide::Right:
+            width += m.left() + p.Stored.width() + m.right();
             break;
-        case TAlign::alNone:
-            if (FCoverGap >= 0)
-                height = std::max(height, p.Stored.y() + p.Stored.height() + FCoverGap);
+        case DockSide::None:
+            if (m_coverGap >= 0)
+                height = std::max(height, p.Stored.y() + p.Stored.height() + m_coverGap);
             break;
         default:
             break;
@@ -191,8 +191,8 @@ QSize TDockLayout::minimumSize() const {
     return {width + own.left() + own.right(), height + own.top() + own.bottom()};
 }
 
-QSize TDockLayout::sizeHint() const {
-    return FDesignedSize.expandedTo(minimumSize());
+QSize DockLayout::sizeHint() const {
+    return m_designedSize.expandedTo(minimumSize());
 }
 
 } // namespace lumora

@@ -2,32 +2,22 @@
 
 #include <QFlags>
 #include <QLayout>
+#include <QMargins>
 #include <QRect>
 #include <QVector>
 
 namespace lumora {
 
-// Which side of its parent's free area a control fills.
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-enum TAnchorKind { akLeft = 0x1, akTop = 0x2, akRight = 0x4, akBottom = 0x8 };
-Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TAnchors)
-
-struct TMargins {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
+// Which side of its parent's free area a control fills; Fill takes what is left.
+enum class DockSide { None, Top, Bottom, Left, Right, Fill };
 
 // Where a control of a stored layout goes: its side (or none), its stored rectangle in
 // the parent's coordinates at the parent's designed size, its margins and its anchors.
-struct TDockPlacement {
-    TAlign Align = TAlign::alNone;
+struct DockPlacement {
+    DockSide Side = DockSide::None;
     QRect Stored;
-    TMargins Margins;
-    TAnchors Anchors = akLeft | akTop;
+    QMargins Margins;
+    Qt::Edges Anchors = Qt::LeftEdge | Qt::TopEdge;
 };
 
 // Places controls the way a stored form layout does. Docked controls are placed inside
@@ -37,17 +27,17 @@ struct TDockPlacement {
 // neighbours, and hidden controls take no room. Other controls keep their stored place
 // relative to the parent's origin; an anchor on the right or bottom keeps the stored
 // distance to that edge of the parent (measured at its designed size).
-class TDockLayout : public QLayout {
+class DockLayout : public QLayout {
 public:
-    // ADesignedSize: the parent's whole size at which the stored rectangles were made.
-    TDockLayout(QWidget* AParent, QSize ADesignedSize);
-    ~TDockLayout() override;
+    // designedSize: the parent's whole size at which the stored rectangles were made.
+    DockLayout(QWidget* parent, QSize designedSize);
+    ~DockLayout() override;
 
-    void AddControl(QWidget* AControl, const TDockPlacement& APlacement);
-    // Makes the minimum height reach below the lowest visible free control (plus AGap), so
+    void AddControl(QWidget* control, const DockPlacement& placement);
+    // Makes the minimum height reach below the lowest visible free control (plus gap), so
     // that a scrolling parent can show every such control.
-    void SetCoverFreeControls(int AGap) { FCoverGap = AGap; }
-    const TDockPlacement* PlacementOf(const QWidget* AControl) const;
+    void SetCoverFreeControls(int gap) { m_coverGap = gap; }
+    const DockPlacement* PlacementOf(const QWidget* control) const;
 
     // QLayout
     void addItem(QLayoutItem* item) override;
@@ -62,11 +52,11 @@ public:
 private:
     struct Entry {
         QLayoutItem* Item;
-        TDockPlacement Placement;
+        DockPlacement Placement;
     };
-    QVector<Entry> FEntries;
-    QSize FDesignedSize;
-    int FCoverGap = -1;
+    QVector<Entry> m_entries;
+    QSize m_designedSize;
+    int m_coverGap = -1;
 };
 
 } // namespace lumora

@@ -102,11 +102,11 @@ void ApplyEndEllipsis(TextLine& line, const QFontMetrics& metrics, int width) {
 
 } // namespace
 
-void DrawTextInRect(QPainter& canvas, const QRect& rect, const QString& text, TTextFormats format) {
+void DrawTextInRect(QPainter& canvas, const QRect& rect, const QString& text, TextFlags format) {
     if (rect.isEmpty() || text.isEmpty()) {
         return;
     }
-    const bool singleLine = format.testFlag(tfSingleLine);
+    const bool singleLine = format.testFlag(TextFlag::SingleLine);
     const QFontMetrics metrics(canvas.font());
     const int lineHeight = metrics.height();
     const QColor textColor = canvas.pen().color();
@@ -119,14 +119,14 @@ void DrawTextInRect(QPainter& canvas, const QRect& rect, const QString& text, TT
     const QStringList lines = SplitAtLineBreaks(text, singleLine);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         int top = rect.top() + int(i) * lineHeight;
-        if (singleLine && format.testFlag(tfVerticalCenter)) {
+        if (singleLine && format.testFlag(TextFlag::VerticalCenter)) {
             top = rect.top() + (rect.height() - lineHeight) / 2;
         }
         if (top > rect.bottom()) {
             break; // the lines below the rectangle are cut off
         }
         TextLine line = ResolveAmpersands(lines.at(i));
-        if (format.testFlag(tfEndEllipsis)) {
+        if (format.testFlag(TextFlag::EndEllipsis)) {
             ApplyEndEllipsis(line, metrics, rect.width());
         }
         if (line.Text.isEmpty()) {
@@ -134,9 +134,9 @@ void DrawTextInRect(QPainter& canvas, const QRect& rect, const QString& text, TT
         }
         const int width = metrics.horizontalAdvance(line.Text);
         int left = rect.left();
-        if (format.testFlag(tfRight)) {
+        if (format.testFlag(TextFlag::Right)) {
             left = rect.left() + rect.width() - width;
-        } else if (format.testFlag(tfCenter)) {
+        } else if (format.testFlag(TextFlag::Center)) {
             left = rect.left() + (rect.width() - width) / 2;
         }
         if (box.style() != Qt::NoBrush) {

@@ -1,7 +1,7 @@
 #include "ui/theme/InheritedBackground.h"
 
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QWidget>
 
@@ -10,8 +10,8 @@ namespace lumora {
 namespace {
 
 bool HasNoBackgroundOfItsOwn(const QWidget* widget) {
-    return qobject_cast<const TTcmCardPanel*>(widget) != nullptr ||
-           qobject_cast<const TTcmDrawButton*>(widget) != nullptr;
+    return qobject_cast<const CardPanel*>(widget) != nullptr ||
+           qobject_cast<const FlatButton*>(widget) != nullptr;
 }
 
 } // namespace

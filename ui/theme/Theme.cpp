@@ -8,14 +8,8 @@
 
 namespace lumora {
 
-QColor ToQColor(TColor color) {
-    if (color == clNone) {
-        return QColor(Qt::transparent);
-    }
-    if (color == clDefault) {
-        return QColor(Qt::black);
-    }
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+QColor OrTransparent(const QColor& color) {
+    return color.isValid() ? color : QColor(Qt::transparent);
 }
 
 namespace {

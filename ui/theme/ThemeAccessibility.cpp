@@ -1,7 +1,7 @@
 #include "ui/theme/ThemeAccessibility.h"
 
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,7 +28,7 @@ namespace {
 
 class AccessibleDrawButton : public QAccessibleWidget {
 public:
-    explicit AccessibleDrawButton(TTcmDrawButton* button)
+    explicit AccessibleDrawButton(FlatButton* button)
         : QAccessibleWidget(button, QAccessible::PushButton) {}
 
     QString text(QAccessible::Text t) const override {
@@ -64,13 +64,12 @@ public:
     QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
 
 private:
-    TTcmDrawButton* Button() const { return static_cast<TTcmDrawButton*>(widget()); }
+    FlatButton* Button() const { return static_cast<FlatButton*>(widget()); }
 };
 
 class AccessibleCardPanel : public QAccessibleWidget {
 public:
-    explicit AccessibleCardPanel(TTcmCardPanel* panel)
-        : QAccessibleWidget(panel, QAccessible::Pane) {}
+    explicit AccessibleCardPanel(CardPanel* panel) : QAccessibleWidget(panel, QAccessible::Pane) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -82,10 +81,10 @@ public:
 };
 
 QAccessibleInterface* ThemeAccessibleFactory(const QString& /*className*/, QObject* object) {
-    if (auto* button = qobject_cast<TTcmDrawButton*>(object)) {
+    if (auto* button = qobject_cast<FlatButton*>(object)) {
         return new AccessibleDrawButton(button);
     }
-    if (auto* panel = qobject_cast<TTcmCardPanel*>(object)) {
+    if (auto* panel = qobject_cast<CardPanel*>(object)) {
         return new AccessibleCardPanel(panel);
     }
     return nullptr;

@@ -1,10 +1,10 @@
 #include "data/Failure.h"
 #include "ui/main/ClipboardText.h"
 #include "ui/main/CsvExport.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecipeRecord.h"
 #include "ui/main/SafeFileWrite.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -30,7 +30,7 @@ QString FailureText(const std::exception& failure) {
 
 // The debounce and the hint rely on hearing about every change the program makes too, but
 // QLineEdit stays silent when the new text equals the old one (emptying an empty box).
-void SetSearchText(TfrmMain& form, const QString& text) {
+void SetSearchText(MainWindow& form, const QString& text) {
     if (form.SearchEdit->text() == text)
         form.SearchEditChange(form.SearchEdit);
     else
@@ -39,45 +39,45 @@ void SetSearchText(TfrmMain& form, const QString& text) {
 
 } // namespace
 
-void TfrmMain::SearchEditChange(QObject* /*Sender*/) {
+void MainWindow::SearchEditChange(QObject* /*Sender*/) {
     // The untrimmed text decides: a box of spaces has visible content and hides the hint.
     SearchHint->setVisible(SearchEdit->text().isEmpty());
     SearchTimer->stop();
     SearchTimer->start();
 }
 
-void TfrmMain::SearchEditEnter(QObject* /*Sender*/) {
+void MainWindow::SearchEditEnter(QObject* /*Sender*/) {
     SearchTimer->stop();
     RunSearch(true);
 }
 
-void TfrmMain::SearchTimerTimer(QObject* /*Sender*/) {
+void MainWindow::SearchTimerTimer(QObject* /*Sender*/) {
     SearchTimer->stop();
     RunSearch(false);
 }
 
-void TfrmMain::SearchButtonClick(QObject* /*Sender*/) {
+void MainWindow::SearchButtonClick(QObject* /*Sender*/) {
     SearchTimer->stop();
     RunSearch(true);
 }
 
-void TfrmMain::NavClick(QObject* Sender) {
+void MainWindow::NavClick(QObject* Sender) {
     int index = -1;
-    for (int i = 0; i < int(FNavButtons.size()); ++i) {
-        if (FNavButtons[i] == Sender)
+    for (int i = 0; i < int(m_navButtons.size()); ++i) {
+        if (m_navButtons[i] == Sender)
             index = i;
     }
     if (index < 0)
         return;
-    for (int i = 0; i < int(FNavButtons.size()); ++i)
-        FNavButtons[i]->SetSelected(i == index);
-    FCurrentScope = TSearchScope(index);
+    for (int i = 0; i < int(m_navButtons.size()); ++i)
+        m_navButtons[i]->SetSelected(i == index);
+    m_currentScope = SearchScope(index);
     // A debounced search armed by recent typing stays pending and then uses the new scope.
     RunSearch(false);
 }
 
-void TfrmMain::HistoryClick(QObject* Sender) {
-    const auto* button = qobject_cast<const TTcmDrawButton*>(Sender);
+void MainWindow::HistoryClick(QObject* Sender) {
+    const auto* button = qobject_cast<const FlatButton*>(Sender);
     if (button == nullptr)
         return;
     SetSearchText(*this, button->Caption());
@@ -87,16 +87,16 @@ void TfrmMain::HistoryClick(QObject* Sender) {
     RunSearch(true);
 }
 
-void TfrmMain::FavoriteClick(QObject* /*Sender*/) {
-    if (FCurrentId <= 0)
+void MainWindow::FavoriteClick(QObject* /*Sender*/) {
+    if (m_currentId <= 0)
         return;
     try {
         // Another process's lock can hold the toggle for seconds; the cursor says so. It is
         // back to normal before a failure's box appears.
         WaitCursor busy;
-        dmData->ToggleFavorite(FCurrentId);
+        dmData->ToggleFavorite(m_currentId);
         UpdateFavoriteButton();
-        if (FCurrentScope == ssFavorite)
+        if (m_currentScope == SearchScope::Favorite)
             RunSearch(false);
     } catch (const std::exception& failure) {
         Effects().ShowError(this, ErrorCaption,
@@ -104,7 +104,7 @@ void TfrmMain::FavoriteClick(QObject* /*Sender*/) {
     }
 }
 
-void TfrmMain::RandomClick(QObject* /*Sender*/) {
+void MainWindow::RandomClick(QObject* /*Sender*/) {
     try {
         WaitCursor busy;
         SearchTimer->stop();
@@ -121,48 +121,48 @@ void TfrmMain::RandomClick(QObject* /*Sender*/) {
     }
 }
 
-void TfrmMain::ClearClick(QObject* /*Sender*/) {
+void MainWindow::ClearClick(QObject* /*Sender*/) {
     SearchTimer->stop();
     SetSearchText(*this, QString());
     SearchTimer->stop();
     SearchHint->show();
-    FNavButtons[FCurrentScope]->SetSelected(false);
-    FCurrentScope = ssAll;
-    FNavButtons[ssAll]->SetSelected(true);
+    m_navButtons[std::size_t(m_currentScope)]->SetSelected(false);
+    m_currentScope = SearchScope::All;
+    m_navButtons[std::size_t(SearchScope::All)]->SetSelected(true);
     RunSearch(false);
 }
 
-void TfrmMain::FocusSearchBox() {
+void MainWindow::FocusSearchBox() {
     SearchEdit->setFocus(Qt::ShortcutFocusReason);
     SearchEdit->selectAll();
 }
 
-void TfrmMain::EmptySearchBox() {
+void MainWindow::EmptySearchBox() {
     // Emptying the box arms the debounce, so the list follows 320 ms later.
     SetSearchText(*this, QString());
 }
 
-void TfrmMain::LinkClick(QObject* /*Sender*/) {
+void MainWindow::LinkClick(QObject* /*Sender*/) {
     Effects().OpenUrl(QUrl(AuthorPageUrl()));
 }
 
-void TfrmMain::CopyClick(QObject* /*Sender*/) {
-    if (FCurrentId <= 0)
+void MainWindow::CopyClick(QObject* /*Sender*/) {
+    if (m_currentId <= 0)
         return;
     QString text;
     {
         WaitCursor busy;
-        dmData->GetRecipe(FCurrentId, dmData->QueryRecipe());
+        dmData->GetRecipe(m_currentId, dmData->QueryRecipe());
         const std::optional<RecipeRecord> recipe = ReadRecipe(dmData->QueryRecipe());
         if (!recipe)
             return;
-        dmData->GetDetails(FCurrentId, dmData->QueryDetail());
+        dmData->GetDetails(m_currentId, dmData->QueryDetail());
         text = FormulaClipboardText(*recipe, ReadHerbs(dmData->QueryDetail()));
     }
     Effects().SetClipboardText(text);
 }
 
-void TfrmMain::ExportClick(QObject* /*Sender*/) {
+void MainWindow::ExportClick(QObject* /*Sender*/) {
     if (Results().empty()) {
         Effects().ShowInformation(this, InformationCaption,
                                   QStringLiteral("当前没有可导出的结果。"));

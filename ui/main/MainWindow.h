@@ -23,9 +23,9 @@ class QTimer;
 namespace lumora {
 
 class HerbFinder;
-class TDonateLinkLabel;
-class TTcmCardPanel;
-class TTcmDrawButton;
+class DonateLink;
+class CardPanel;
+class FlatButton;
 
 // The author's web page: the caption of the status bar's link and what a click opens.
 QString AuthorPageUrl();
@@ -35,95 +35,95 @@ QPoint CentredTopLeft(const QRect& area, const QSize& outer);
 
 // The program's only working window. Its controls are created from the stored layout
 // (MainLayout.cpp) and reachable by name; they are owned by the window.
-class TfrmMain : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* AOwner = nullptr);
-    ~TfrmMain() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // ---- Controls of the stored layout, in tree order ----
-    TTcmCardPanel* Header = nullptr;
+    CardPanel* Header = nullptr;
     QLabel* TitleLabel = nullptr;
     QLabel* SubTitleLabel = nullptr;
     QLabel* VersionLabel = nullptr;
-    TTcmCardPanel* Logo = nullptr;
+    CardPanel* Logo = nullptr;
     QLabel* LogoText = nullptr;
-    TTcmCardPanel* SearchPanel = nullptr;
+    CardPanel* SearchPanel = nullptr;
     QLabel* SearchHint = nullptr;
     QLineEdit* SearchEdit = nullptr;
-    TTcmDrawButton* SearchButton = nullptr;
+    FlatButton* SearchButton = nullptr;
 
-    TTcmCardPanel* Nav = nullptr;
+    CardPanel* Nav = nullptr;
     QLabel* NavTitleLabel = nullptr;
     QLabel* HistoryTitleLabel = nullptr;
-    TTcmDrawButton* NavAllButton = nullptr;
-    TTcmDrawButton* NavNameButton = nullptr;
-    TTcmDrawButton* NavHerbButton = nullptr;
-    TTcmDrawButton* NavEffectButton = nullptr;
-    TTcmDrawButton* NavSourceButton = nullptr;
-    TTcmDrawButton* NavFavoriteButton = nullptr;
+    FlatButton* NavAllButton = nullptr;
+    FlatButton* NavNameButton = nullptr;
+    FlatButton* NavHerbButton = nullptr;
+    FlatButton* NavEffectButton = nullptr;
+    FlatButton* NavSourceButton = nullptr;
+    FlatButton* NavFavoriteButton = nullptr;
     QFrame* HistoryPanel = nullptr;
     QLabel* HistoryEmptyLabel = nullptr;
-    TTcmDrawButton* HistoryButton1 = nullptr;
-    TTcmDrawButton* HistoryButton2 = nullptr;
-    TTcmDrawButton* HistoryButton3 = nullptr;
-    TTcmDrawButton* HistoryButton4 = nullptr;
-    TTcmDrawButton* HistoryButton5 = nullptr;
-    TTcmDrawButton* HistoryButton6 = nullptr;
-    TTcmCardPanel* StatsPanel = nullptr;
+    FlatButton* HistoryButton1 = nullptr;
+    FlatButton* HistoryButton2 = nullptr;
+    FlatButton* HistoryButton3 = nullptr;
+    FlatButton* HistoryButton4 = nullptr;
+    FlatButton* HistoryButton5 = nullptr;
+    FlatButton* HistoryButton6 = nullptr;
+    CardPanel* StatsPanel = nullptr;
     QLabel* RecipeCountLabel = nullptr;
     QLabel* DetailCountLabel = nullptr;
 
-    TTcmCardPanel* StatusBar = nullptr;
+    CardPanel* StatusBar = nullptr;
     QLabel* DateLabel = nullptr;
     QLabel* DbLabel = nullptr;
     QLabel* LinkLabel = nullptr;
 
     QFrame* MainArea = nullptr;
-    TTcmCardPanel* Toolbar = nullptr;
+    CardPanel* Toolbar = nullptr;
     QLabel* ResultLabel = nullptr;
-    TTcmDrawButton* ClearButton = nullptr;
-    TTcmDrawButton* ExportButton = nullptr;
-    TTcmDrawButton* RandomButton = nullptr;
+    FlatButton* ClearButton = nullptr;
+    FlatButton* ExportButton = nullptr;
+    FlatButton* RandomButton = nullptr;
     QFrame* Content = nullptr;
     QFrame* Splitter = nullptr;
-    TTcmCardPanel* ListCard = nullptr;
+    CardPanel* ListCard = nullptr;
     QFrame* ListHeader = nullptr;
     QLabel* ListTitleLabel = nullptr;
-    TListBox* ResultList = nullptr;
-    TTcmCardPanel* DetailCard = nullptr;
+    ListBox* ResultList = nullptr;
+    CardPanel* DetailCard = nullptr;
     QFrame* DetailHeader = nullptr;
     QLabel* DetailNameLabel = nullptr;
     QFrame* DetailActions = nullptr;
-    TTcmDrawButton* CopyButton = nullptr;
-    TTcmDrawButton* FavoriteButton = nullptr;
+    FlatButton* CopyButton = nullptr;
+    FlatButton* FavoriteButton = nullptr;
     QScrollArea* DetailScroll = nullptr;
 
     // Added beside the stored layout: "组方检索" left of "重置", "类方" left of "复制全文".
-    TTcmDrawButton* CombinationButton = nullptr;
-    TTcmDrawButton* SimilarButton = nullptr;
+    FlatButton* CombinationButton = nullptr;
+    FlatButton* SimilarButton = nullptr;
 
-    TTcmCardPanel* SourceCard = nullptr;
+    CardPanel* SourceCard = nullptr;
     QLabel* SourceTitleLabel = nullptr;
     QPlainTextEdit* SourceMemo = nullptr;
-    TTcmCardPanel* EffectCard = nullptr;
+    CardPanel* EffectCard = nullptr;
     QLabel* EffectTitleLabel = nullptr;
     QPlainTextEdit* EffectMemo = nullptr;
-    TTcmCardPanel* IngredientsCard = nullptr;
+    CardPanel* IngredientsCard = nullptr;
     QLabel* IngredientsTitleLabel = nullptr;
     QPlainTextEdit* IngredientsMemo = nullptr;
-    TTcmCardPanel* PreparationCard = nullptr;
+    CardPanel* PreparationCard = nullptr;
     QLabel* PreparationTitleLabel = nullptr;
     QPlainTextEdit* PreparationMemo = nullptr;
-    TTcmCardPanel* UsageCard = nullptr;
+    CardPanel* UsageCard = nullptr;
     QLabel* UsageTitleLabel = nullptr;
     QPlainTextEdit* UsageMemo = nullptr;
-    TTcmCardPanel* CautionCard = nullptr;
+    CardPanel* CautionCard = nullptr;
     QLabel* CautionTitleLabel = nullptr;
     QPlainTextEdit* CautionMemo = nullptr;
-    TTcmCardPanel* HerbCard = nullptr;
+    CardPanel* HerbCard = nullptr;
     QLabel* HerbTitleLabel = nullptr;
-    TListBox* HerbList = nullptr;
+    ListBox* HerbList = nullptr;
 
     // Single-shot, 320 ms, stopped at start.
     QTimer* SearchTimer = nullptr;
@@ -152,18 +152,18 @@ public:
     void SimilarClick(QObject* Sender);
     // Replaces what the herb dialogs ask (tests hand in a fixed table).
     void SetHerbFinder(std::unique_ptr<HerbFinder> finder);
-    const CombinationQuery& LastCombination() const { return FLastCombination; }
+    const CombinationQuery& LastCombination() const { return m_lastCombination; }
     // Lists the hits of a combination query as any search's hits, captioned with the query.
     void ShowCombinationHits(const CombinationQuery& query, const CombinationResult& result);
 
     // ---- Read-only views of the window's state (for the window's own tests) ----
-    const std::vector<SearchHit>& Results() const { return FHits->values(); }
-    qint32 CurrentId() const { return FCurrentId; }
-    TSearchScope CurrentScope() const { return FCurrentScope; }
+    const std::vector<SearchHit>& Results() const { return m_hits->values(); }
+    qint32 CurrentId() const { return m_currentId; }
+    SearchScope CurrentScope() const { return m_currentScope; }
     qint32 HoverItem() const { return ResultList->HoverRow(); }
-    const std::array<TTcmDrawButton*, 6>& NavButtons() const { return FNavButtons; }
-    std::array<TTcmDrawButton*, 6> HistoryButtons() const;
-    TDonateLinkLabel* DonateLink() const { return FDonateLink; }
+    const std::array<FlatButton*, 6>& NavButtons() const { return m_navButtons; }
+    std::array<FlatButton*, 6> HistoryButtons() const;
+    DonateLink* donateLink() const { return m_donateLink; }
     // The key that opens the recent searches as a menu beside their panel.
     static QKeySequence HistoryMenuKeys();
 
@@ -172,13 +172,13 @@ protected:
 
 private:
     void LoadStats();
-    void RunSearch(bool ARecordHistory);
+    void RunSearch(bool recordHistory);
     void RefreshHistory();
     void FillResults();
-    void ShowRecipe(qint32 AId);
+    void ShowRecipe(qint32 id);
     void ClearDetail();
     void UpdateFavoriteButton();
-    void SetFavoriteCaption(bool AFavorite);
+    void SetFavoriteCaption(bool favorite);
     // Every command of the window on a key of its own, named in the control's tooltip.
     void CreateShortcuts();
     void ShowHistoryMenu();
@@ -196,19 +196,19 @@ private:
     void ApplyOuterMinimumSize();
     void Centre();
 
-    QSize FFrameExtra;
+    QSize m_frameExtra;
     // Centred by its client size until the window manager tells the frame, then once more.
-    bool FCentrePending = true;
-    TDonateLinkLabel* FDonateLink = nullptr;
+    bool m_centrePending = true;
+    DonateLink* m_donateLink = nullptr;
 
     // The rows of the result list and of the herb list.
-    SearchHitModel* FHits = new SearchHitModel(this);
-    HerbRowModel* FHerbs = new HerbRowModel(this);
-    qint32 FCurrentId = 0;
-    TSearchScope FCurrentScope = ssAll;
-    std::array<TTcmDrawButton*, 6> FNavButtons{};
-    std::unique_ptr<HerbFinder> FHerbFinder;
-    CombinationQuery FLastCombination;
+    SearchHitModel* m_hits = new SearchHitModel(this);
+    HerbRowModel* m_herbs = new HerbRowModel(this);
+    qint32 m_currentId = 0;
+    SearchScope m_currentScope = SearchScope::All;
+    std::array<FlatButton*, 6> m_navButtons{};
+    std::unique_ptr<HerbFinder> m_herbFinder;
+    CombinationQuery m_lastCombination;
 };
 
 } // namespace lumora

@@ -1,10 +1,10 @@
 #include "data/Failure.h"
 #include "data/TextRules.h"
 #include "ui/main/ItemDelegates.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NumberFormat.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,17 +19,17 @@ constexpr qint32 kHistoryRows = 6;
 
 } // namespace
 
-void TfrmMain::RunSearch(bool ARecordHistory) {
+void MainWindow::RunSearch(bool recordHistory) {
     const QString keyword = TrimText(SearchEdit->text());
     SearchHint->setVisible(keyword.isEmpty());
 
     WaitCursor wait;
     QString failure;
     try {
-        dmData->Search(FCurrentScope, keyword, kSearchLimit, dmData->QuerySearch());
+        dmData->Search(m_currentScope, keyword, kSearchLimit, dmData->QuerySearch());
         FillResults();
-        if (ARecordHistory && !keyword.isEmpty())
-            dmData->AddHistory(keyword, FCurrentScope, qint32(Results().size()));
+        if (recordHistory && !keyword.isEmpty())
+            dmData->AddHistory(keyword, m_currentScope, qint32(Results().size()));
         RefreshHistory();
         return;
     } catch (const Failure& caught) {
@@ -42,7 +42,7 @@ void TfrmMain::RunSearch(bool ARecordHistory) {
     Effects().ShowError(this, QStringLiteral("Error"), QStringLiteral("查询失败：") + failure);
 }
 
-void TfrmMain::RefreshHistory() {
+void MainWindow::RefreshHistory() {
     // Everything is read before a button changes: a failed read leaves them as they were.
     TQuery& rows = dmData->QueryHistory();
     dmData->GetHistory(kHistoryRows, rows);
@@ -53,7 +53,7 @@ void TfrmMain::RefreshHistory() {
     HistoryEmptyLabel->setVisible(keywords.isEmpty());
     const auto buttons = HistoryButtons();
     for (qsizetype j = 0; j < qsizetype(buttons.size()); ++j) {
-        TTcmDrawButton* button = buttons[std::size_t(j)];
+        FlatButton* button = buttons[std::size_t(j)];
         if (j < keywords.size()) {
             button->SetCaption(keywords[j]);
             button->setAccessibleName(QStringLiteral("最近搜索：") + keywords[j]);
@@ -62,7 +62,7 @@ void TfrmMain::RefreshHistory() {
     }
 }
 
-void TfrmMain::FillResults() {
+void MainWindow::FillResults() {
     {
         std::vector<SearchHit> read;
         // The list shows what was read even when reading stops halfway, with one repaint.
@@ -70,7 +70,7 @@ void TfrmMain::FillResults() {
             SearchHitModel* Hits;
             std::vector<SearchHit>& Read;
             ~ShowRead() { Hits->setValues(std::move(Read)); }
-        } showRead{FHits, read};
+        } showRead{m_hits, read};
 
         TQuery& rows = dmData->QuerySearch();
         for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -100,27 +100,27 @@ void TfrmMain::FillResults() {
     }
 }
 
-void TfrmMain::ConnectLists() {
-    ResultList->setModel(FHits);
+void MainWindow::ConnectLists() {
+    ResultList->setModel(m_hits);
     ResultList->setItemDelegate(new ResultItemDelegate(ResultList));
-    HerbList->setModel(FHerbs);
+    HerbList->setModel(m_herbs);
     HerbList->setItemDelegate(new HerbItemDelegate(HerbList));
 
-    const auto guarded = [this](void (TfrmMain::*handler)(QObject*)) {
+    const auto guarded = [this](void (MainWindow::*handler)(QObject*)) {
         return [this, handler] { RunGuarded([&] { (this->*handler)(ResultList); }); };
     };
-    connect(ResultList, &TListBox::Click, this, guarded(&TfrmMain::ResultClick));
-    connect(ResultList, &TListBox::DblClick, this, guarded(&TfrmMain::ResultDblClick));
+    connect(ResultList, &ListBox::rowClicked, this, guarded(&MainWindow::ResultClick));
+    connect(ResultList, &ListBox::rowDoubleClicked, this, guarded(&MainWindow::ResultDblClick));
 }
 
-void TfrmMain::ResultClick(QObject* /*Sender*/) {
+void MainWindow::ResultClick(QObject* /*Sender*/) {
     const int index = ResultList->ItemIndex();
     if (index < 0 || index >= int(Results().size()))
         return;
     ShowRecipe(Results()[std::size_t(index)].Id);
 }
 
-void TfrmMain::ResultDblClick(QObject* Sender) {
+void MainWindow::ResultDblClick(QObject* Sender) {
     ResultClick(Sender);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/donate/DonateLink.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -37,11 +37,11 @@ void NameShortcut(QWidget* control, const QKeySequence& keys, const QString& wha
 
 } // namespace
 
-QKeySequence TfrmMain::HistoryMenuKeys() {
+QKeySequence MainWindow::HistoryMenuKeys() {
     return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_H));
 }
 
-void TfrmMain::CreateShortcuts() {
+void MainWindow::CreateShortcuts() {
     const auto bind = [this](const QKeySequence& keys, auto handler) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -50,15 +50,15 @@ void TfrmMain::CreateShortcuts() {
                 [this, handler] { RunGuarded(handler); });
     };
 
-    for (int i = 0; i < int(FNavButtons.size()); ++i) {
-        TTcmDrawButton* button = FNavButtons[std::size_t(i)];
+    for (int i = 0; i < int(m_navButtons.size()); ++i) {
+        FlatButton* button = m_navButtons[std::size_t(i)];
         const QKeySequence keys = Alt(Qt::Key_1 + i);
         bind(keys, [this, button] { NavClick(button); });
         NameShortcut(button, keys);
     }
 
     bind(HistoryMenuKeys(), [this] { ShowHistoryMenu(); });
-    for (TTcmDrawButton* button : HistoryButtons())
+    for (FlatButton* button : HistoryButtons())
         NameShortcut(button, HistoryMenuKeys(), QStringLiteral("最近搜索菜单"));
 
     const QKeySequence findKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
@@ -67,24 +67,24 @@ void TfrmMain::CreateShortcuts() {
     SearchButton->setAccessibleDescription(SearchButton->toolTip());
 
     const struct {
-        TTcmDrawButton* Button;
+        FlatButton* Button;
         QKeySequence Keys;
-        void (TfrmMain::*Handler)(QObject*);
+        void (MainWindow::*Handler)(QObject*);
     } commands[] = {
         {CopyButton,
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)),
-         &TfrmMain::CopyClick},
+         &MainWindow::CopyClick},
         {FavoriteButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_B)),
-         &TfrmMain::FavoriteClick},
+         &MainWindow::FavoriteClick},
         {RandomButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_R)),
-         &TfrmMain::RandomClick},
+         &MainWindow::RandomClick},
         {ExportButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_S)),
-         &TfrmMain::ExportClick},
+         &MainWindow::ExportClick},
         {ClearButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_L)),
-         &TfrmMain::ClearClick},
+         &MainWindow::ClearClick},
     };
     for (const auto& command : commands) {
-        TTcmDrawButton* button = command.Button;
+        FlatButton* button = command.Button;
         const auto handler = command.Handler;
         // A key does what a click does, and nothing where the button takes no click.
         bind(command.Keys, [this, button, handler] {
@@ -97,16 +97,16 @@ void TfrmMain::CreateShortcuts() {
     const QKeySequence linkKeys = Alt(Qt::Key_L);
     bind(linkKeys, [this] { LinkClick(LinkLabel); });
     NameShortcut(LinkLabel, linkKeys, QStringLiteral("打开作者主页"));
-    if (FDonateLink) {
+    if (m_donateLink) {
         const QKeySequence donateKeys = Alt(Qt::Key_D);
-        bind(donateKeys, [this] { FDonateLink->Click(); });
+        bind(donateKeys, [this] { m_donateLink->click(); });
         // The link keeps its own tooltip; the key is named where a screen reader reads it.
-        FDonateLink->setAccessibleDescription(QStringLiteral("捐赠支持：快捷键 ") +
-                                              KeyText(donateKeys));
+        m_donateLink->setAccessibleDescription(QStringLiteral("捐赠支持：快捷键 ") +
+                                               KeyText(donateKeys));
     }
 }
 
-void TfrmMain::ShowHistoryMenu() {
+void MainWindow::ShowHistoryMenu() {
     // Built anew each time from the buttons, which are the only record of what they hold.
     delete findChild<QMenu*>(QStringLiteral("HistoryMenu"), Qt::FindDirectChildrenOnly);
     auto* menu = new QMenu(this);
@@ -114,7 +114,7 @@ void TfrmMain::ShowHistoryMenu() {
     menu->setAccessibleName(QStringLiteral("最近搜索"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     int shown = 0;
-    for (TTcmDrawButton* button : HistoryButtons()) {
+    for (FlatButton* button : HistoryButtons()) {
         if (button->isHidden())
             continue;
         ++shown;

@@ -1,4 +1,4 @@
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/FlatButton.h"
 
 #include "ui/theme/Canvas.h"
 #include "ui/theme/InheritedBackground.h"
@@ -10,7 +10,7 @@
 
 namespace lumora {
 
-TTcmDrawButton::TTcmDrawButton(QWidget* AOwner) : QAbstractButton(AOwner) {
+FlatButton::FlatButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
@@ -18,14 +18,13 @@ TTcmDrawButton::TTcmDrawButton(QWidget* AOwner) : QAbstractButton(AOwner) {
     // A plain widget's policy: QAbstractButton's fixed height would let the dock layout
     // shrink a button without a size hint to nothing.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    connect(this, &QAbstractButton::clicked, this, &TTcmDrawButton::Clicked);
 }
 
-void TTcmDrawButton::SetCaption(const QString& value) {
-    if (FCaption == value) {
+void FlatButton::SetCaption(const QString& value) {
+    if (m_caption == value) {
         return;
     }
-    FCaption = value;
+    m_caption = value;
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
@@ -33,11 +32,11 @@ void TTcmDrawButton::SetCaption(const QString& value) {
     update();
 }
 
-void TTcmDrawButton::SetSelected(bool value) {
-    if (FSelected == value) {
+void FlatButton::SetSelected(bool value) {
+    if (m_selected == value) {
         return;
     }
-    FSelected = value;
+    m_selected = value;
     // The whole style set is replaced: bold when selected, regular otherwise.
     QFont f = font();
     f.setBold(value);
@@ -55,75 +54,76 @@ void TTcmDrawButton::SetSelected(bool value) {
     update();
 }
 
-void TTcmDrawButton::paintEvent(QPaintEvent* /*event*/) {
+void FlatButton::paintEvent(QPaintEvent* /*event*/) {
     // Nothing here looks at isEnabled(): a disabled button looks exactly like an enabled
     // one in the same state.
-    TColor fill = FNormalColor;
-    if (FSelected) {
-        fill = FSelectedColor;
+    QColor fill = m_normalColor;
+    if (m_selected) {
+        fill = m_selectedColor;
     } else if (isDown()) {
-        fill = FPressedColor;
-    } else if (FHover) {
-        fill = FHoverColor;
+        fill = m_pressedColor;
+    } else if (m_hover) {
+        fill = m_hoverColor;
     }
-    const TColor captionColor = FSelected ? clWhite : FTextColor;
+    const QColor captionColor = m_selected ? QColor(255, 255, 255) : m_textColor;
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QRect r(0, 0, width(), height());
     painter.fillRect(r, InheritedBackground(this));
 
-    const int corner = FShape == bsPill ? height() / 2 : FRadius;
-    CanvasRoundRect(painter, r, corner, corner, fill, clNone);
+    const int corner = m_shape == ButtonShape::Pill ? height() / 2 : m_radius;
+    CanvasRoundRect(painter, r, corner, corner, fill, QColor());
 
-    if (FSelected) {
-        CanvasRoundRect(painter, QRect(3, 7, 3, height() - 14), 2, 2, clWhite, clNone);
+    if (m_selected) {
+        CanvasRoundRect(painter, QRect(3, 7, 3, height() - 14), 2, 2, QColor(255, 255, 255),
+                        QColor());
     }
 
     QRect text = r;
-    TTextFormats format = TextLineCenter;
-    if (FTextAlign == taLeftJustify) {
+    TextFlags format = TextLineCenter;
+    if (m_textAlign == Qt::AlignLeft) {
         text.setLeft(14);
         format = TextLineLeft;
-    } else if (FTextAlign == taRightJustify) {
+    } else if (m_textAlign == Qt::AlignRight) {
         text.setWidth(width() - 12);
         format = TextLineRight;
     }
     painter.setFont(font());
-    painter.setPen(ToQColor(captionColor));
-    painter.setBrush(ToQColor(fill));
-    DrawTextInRect(painter, text, FCaption, format);
+    painter.setPen(OrTransparent(captionColor));
+    painter.setBrush(OrTransparent(fill));
+    DrawTextInRect(painter, text, m_caption, format);
 }
 
-void TTcmDrawButton::mousePressEvent(QMouseEvent* event) {
+void FlatButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    FClickArmed = true;
+    m_clickArmed = true;
     setDown(true);
 }
 
-void TTcmDrawButton::mouseDoubleClickEvent(QMouseEvent* event) {
+void FlatButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click shows the press but raises no click.
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
-    FClickArmed = false;
+    m_clickArmed = false;
     setDown(true);
 }
 
-void TTcmDrawButton::mouseReleaseEvent(QMouseEvent* event) {
+void FlatButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
-        event->button() == Qt::LeftButton && FClickArmed && hitButton(event->position().toPoint());
+        event->button() == Qt::LeftButton && m_clickArmed && hitButton(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        FClickArmed = false;
+        m_clickArmed = false;
     }
     // The handler runs while the button still shows its pressed colour, and may hide or
     // even delete the button.
     if (click) {
-        const QPointer<TTcmDrawButton> alive(this);
+        const QPointer<FlatButton> alive(this);
         emit clicked(false);
         if (!alive) {
             return;
@@ -134,7 +134,7 @@ void TTcmDrawButton::mouseReleaseEvent(QMouseEvent* event) {
     event->setAccepted(click);
 }
 
-void TTcmDrawButton::mouseMoveEvent(QMouseEvent* event) {
+void FlatButton::mouseMoveEvent(QMouseEvent* event) {
     // While a button is held Qt keeps the pointer's enter and leave to itself until the
     // release; the button still has to lose its pressed look the moment the pointer
     // leaves it, and hover again when it comes back (without looking pressed again).
@@ -143,38 +143,38 @@ void TTcmDrawButton::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const bool inside = hitButton(event->position().toPoint());
-    if (inside == FHover) {
+    if (inside == m_hover) {
         return;
     }
-    FHover = inside;
+    m_hover = inside;
     if (!inside) {
         setDown(false);
     }
     update();
 }
 
-void TTcmDrawButton::enterEvent(QEnterEvent* event) {
+void FlatButton::enterEvent(QEnterEvent* event) {
     QAbstractButton::enterEvent(event);
     if (!isEnabled()) {
         return;
     }
-    FHover = true;
+    m_hover = true;
     update();
 }
 
-void TTcmDrawButton::leaveEvent(QEvent* event) {
+void FlatButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
-    FHover = false;
+    m_hover = false;
     setDown(false);
     update();
 }
 
-void TTcmDrawButton::changeEvent(QEvent* event) {
+void FlatButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     // A press that began before the button was disabled must not click after it is
     // enabled again.
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-        FClickArmed = false;
+        m_clickArmed = false;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 
 #include "data/TextRules.h"
 #include "ui/combination/HerbFinder.h"
@@ -8,8 +8,8 @@
 #include "ui/main/NumberFormat.h"
 #include "ui/main/PrintCommands.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -31,7 +31,7 @@ namespace {
 
 constexpr QSize kOuterMinimum{1024, 680};
 
-template <class T> void Take(const TLoadedLayout& layout, const char* name, T*& member) {
+template <class T> void Take(const LoadedLayout& layout, const char* name, T*& member) {
     member = qobject_cast<T*>(layout.Components.value(QLatin1String(name)));
     if (!member)
         throw std::logic_error(std::string("the layout lacks ") + name);
@@ -39,9 +39,9 @@ template <class T> void Take(const TLoadedLayout& layout, const char* name, T*& 
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // The window and its controls, from the stored layout.
-    const TLoadedLayout layout = LoadMainLayout(this);
+    const LoadedLayout layout = LoadMainLayout(this);
     Take(layout, "Header", Header);
     Take(layout, "TitleLabel", TitleLabel);
     Take(layout, "SubTitleLabel", SubTitleLabel);
@@ -117,7 +117,7 @@ TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
     Take(layout, "HerbTitleLabel", HerbTitleLabel);
     Take(layout, "HerbList", HerbList);
     Take(layout, "SearchTimer", SearchTimer);
-    if (const TControlSpec* dialog = FindControlSpec(QStringLiteral("SaveDialog"))) {
+    if (const ControlSpec* dialog = FindControlSpec(QStringLiteral("SaveDialog"))) {
         const QStringList filter = QString::fromUtf8(dialog->Filter).split(u'|');
         SaveDialog.Title = QString::fromUtf8(dialog->Caption);
         SaveDialog.FilterLabel = filter.value(0);
@@ -128,22 +128,22 @@ TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
     SearchHint->raise();
 
     // The hit list starts empty; no formula, the whole database, no hover.
-    FCurrentId = 0;
-    FCurrentScope = ssAll;
+    m_currentId = 0;
+    m_currentScope = SearchScope::All;
 
     // The outer window may not become smaller than 1024 x 680; until the frame is
     // known the client area is held to that size.
     setMinimumSize(kOuterMinimum);
 
     // The scope buttons, indexed by scope; the whole database selected.
-    FNavButtons = {NavAllButton,    NavNameButton,   NavHerbButton,
+    m_navButtons = {NavAllButton,    NavNameButton,   NavHerbButton,
                    NavEffectButton, NavSourceButton, NavFavoriteButton};
-    FNavButtons[FCurrentScope]->SetSelected(true);
+    m_navButtons[m_currentScope]->SetSelected(true);
     CreateFinderButtons();
     ConnectControls();
 
     // The donate link of the status bar.
-    FDonateLink = AddDonateLinkToStatusBar(StatusBar, LinkLabel, UIFontName());
+    m_donateLink = AddDonateLinkToStatusBar(StatusBar, LinkLabel, UIFontName());
 
     // Statistics, then the first search, all before the window is first shown.
     LoadStats();
@@ -155,39 +155,40 @@ TfrmMain::TfrmMain(QWidget* AOwner) : QWidget(AOwner) {
     SearchEdit->setFocus();
 }
 
-TfrmMain::~TfrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-std::array<TTcmDrawButton*, 6> TfrmMain::HistoryButtons() const {
+std::array<FlatButton*, 6> MainWindow::HistoryButtons() const {
     return {HistoryButton1, HistoryButton2, HistoryButton3,
             HistoryButton4, HistoryButton5, HistoryButton6};
 }
 
-void TfrmMain::ConnectControls() {
+void MainWindow::ConnectControls() {
     // Every notification runs guarded: a failure that escapes a handler ends in the
     // program's error box and the window goes on.
-    const auto guarded = [this](void (TfrmMain::*handler)(QObject*), QObject* sender) {
+    const auto guarded = [this](void (MainWindow::*handler)(QObject*), QObject* sender) {
         return [this, handler, sender] { RunGuarded([&] { (this->*handler)(sender); }); };
     };
     connect(SearchEdit, &QLineEdit::textChanged, this,
-            guarded(&TfrmMain::SearchEditChange, SearchEdit));
+            guarded(&MainWindow::SearchEditChange, SearchEdit));
     // Enter, whatever modifiers are held.
     connect(SearchEdit, &QLineEdit::returnPressed, this,
-            guarded(&TfrmMain::SearchEditEnter, SearchEdit));
-    connect(SearchTimer, &QTimer::timeout, this, guarded(&TfrmMain::SearchTimerTimer, SearchTimer));
+            guarded(&MainWindow::SearchEditEnter, SearchEdit));
+    connect(SearchTimer, &QTimer::timeout, this,
+            guarded(&MainWindow::SearchTimerTimer, SearchTimer));
 
-    const std::pair<TTcmDrawButton*, void (TfrmMain::*)(QObject*)> buttons[] = {
-        {SearchButton, &TfrmMain::SearchButtonClick}, {CopyButton, &TfrmMain::CopyClick},
-        {FavoriteButton, &TfrmMain::FavoriteClick},   {RandomButton, &TfrmMain::RandomClick},
-        {ExportButton, &TfrmMain::ExportClick},       {ClearButton, &TfrmMain::ClearClick},
+    const std::pair<FlatButton*, void (MainWindow::*)(QObject*)> buttons[] = {
+        {SearchButton, &MainWindow::SearchButtonClick}, {CopyButton, &MainWindow::CopyClick},
+        {FavoriteButton, &MainWindow::FavoriteClick},   {RandomButton, &MainWindow::RandomClick},
+        {ExportButton, &MainWindow::ExportClick},       {ClearButton, &MainWindow::ClearClick},
     };
     for (const auto& [button, handler] : buttons)
-        connect(button, &TTcmDrawButton::Clicked, this, guarded(handler, button));
-    for (TTcmDrawButton* button : FNavButtons)
-        connect(button, &TTcmDrawButton::Clicked, this, guarded(&TfrmMain::NavClick, button));
-    for (TTcmDrawButton* button : HistoryButtons())
-        connect(button, &TTcmDrawButton::Clicked, this, guarded(&TfrmMain::HistoryClick, button));
-    if (auto* link = qobject_cast<TLabel*>(LinkLabel))
-        connect(link, &TLabel::Clicked, this, guarded(&TfrmMain::LinkClick, LinkLabel));
+        connect(button, &FlatButton::clicked, this, guarded(handler, button));
+    for (FlatButton* button : m_navButtons)
+        connect(button, &FlatButton::clicked, this, guarded(&MainWindow::NavClick, button));
+    for (FlatButton* button : HistoryButtons())
+        connect(button, &FlatButton::clicked, this, guarded(&MainWindow::HistoryClick, button));
+    if (auto* link = qobject_cast<Label*>(LinkLabel))
+        connect(link, &Label::clicked, this, guarded(&MainWindow::LinkClick, LinkLabel));
     ConnectLists();
 
     // Ctrl+F and Esc reach the window whichever control has the focus, before that control.
@@ -208,7 +209,7 @@ void TfrmMain::ConnectControls() {
     }
 }
 
-bool TfrmMain::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     const bool result = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:
@@ -223,23 +224,23 @@ bool TfrmMain::event(QEvent* event) {
     return result;
 }
 
-void TfrmMain::ApplyOuterMinimumSize() {
+void MainWindow::ApplyOuterMinimumSize() {
     if (!isWindow())
         return;
     const QSize extra = frameGeometry().size() - geometry().size();
-    if (extra == FFrameExtra || extra.width() < 0 || extra.height() < 0)
+    if (extra == m_frameExtra || extra.width() < 0 || extra.height() < 0)
         return;
-    FFrameExtra = extra;
+    m_frameExtra = extra;
     setMinimumSize(kOuterMinimum - extra);
-    if (FCentrePending && !extra.isNull()) {
-        FCentrePending = false;
+    if (m_centrePending && !extra.isNull()) {
+        m_centrePending = false;
         Centre();
     }
 }
 
-void TfrmMain::Centre() {
+void MainWindow::Centre() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(CentredTopLeft(screen->availableGeometry(), size() + FFrameExtra));
+        move(CentredTopLeft(screen->availableGeometry(), size() + m_frameExtra));
 }
 
 QPoint CentredTopLeft(const QRect& area, const QSize& outer) {
@@ -248,7 +249,7 @@ QPoint CentredTopLeft(const QRect& area, const QSize& outer) {
            QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
 }
 
-void TfrmMain::LoadStats() {
+void MainWindow::LoadStats() {
     const qint32 recipes = StrToIntDef(dmData->GetMeta(QStringLiteral("recipe_count")), 0);
     RecipeCountLabel->setText(QStringLiteral("方剂  ") + FormatGrouped(recipes));
     const qint32 details = StrToIntDef(dmData->GetMeta(QStringLiteral("detail_count")), 0);

@@ -1,8 +1,8 @@
 #include "data/TextRules.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/RecipeRecord.h"
-#include "ui/main/frmMain.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,11 +19,11 @@ const QString kFavorite = QStringLiteral("★ 已收藏");
 
 } // namespace
 
-void TfrmMain::ShowRecipe(qint32 AId) {
+void MainWindow::ShowRecipe(qint32 id) {
     WaitCursor wait;
-    FCurrentId = AId;
+    m_currentId = id;
     TQuery& recipe = dmData->QueryRecipe();
-    dmData->GetRecipe(AId, recipe);
+    dmData->GetRecipe(id, recipe);
     if (recipe.IsEmpty()) {
         ClearDetail();
         return;
@@ -45,18 +45,18 @@ void TfrmMain::ShowRecipe(qint32 AId) {
     UpdateFavoriteButton();
 
     TQuery& herbs = dmData->QueryDetail();
-    dmData->GetDetails(FCurrentId, herbs);
+    dmData->GetDetails(m_currentId, herbs);
     HerbTitleLabel->setText(QStringLiteral("用药明细（%1 味）").arg(herbs.RecordCount()));
     const QVector<HerbRecord> rows = ReadHerbs(herbs);
-    FHerbs->setValues({rows.begin(), rows.end()});
+    m_herbs->setValues({rows.begin(), rows.end()});
     // A new formula starts at its first herb, wherever the last one was scrolled to.
     HerbList->scrollToTop();
 
     DetailScroll->verticalScrollBar()->setValue(0);
 }
 
-void TfrmMain::ClearDetail() {
-    FCurrentId = 0;
+void MainWindow::ClearDetail() {
+    m_currentId = 0;
     DetailNameLabel->setText(kNoFormula);
     CopyButton->setEnabled(false);
     FavoriteButton->setEnabled(false);
@@ -66,23 +66,22 @@ void TfrmMain::ClearDetail() {
         memo->clear();
     CautionCard->setVisible(false);
     HerbTitleLabel->setText(QStringLiteral("用药明细"));
-    FHerbs->setValues({});
+    m_herbs->setValues({});
 }
 
-void TfrmMain::UpdateFavoriteButton() {
-    if (FCurrentId <= 0) {
+void MainWindow::UpdateFavoriteButton() {
+    if (m_currentId <= 0) {
         SetFavoriteCaption(false);
         return;
     }
     WaitCursor busy;
-    SetFavoriteCaption(dmData->IsFavorite(FCurrentId));
+    SetFavoriteCaption(dmData->IsFavorite(m_currentId));
 }
 
-void TfrmMain::SetFavoriteCaption(bool AFavorite) {
-    FavoriteButton->SetCaption(AFavorite ? kFavorite : kNotFavorite);
+void MainWindow::SetFavoriteCaption(bool favorite) {
+    FavoriteButton->SetCaption(favorite ? kFavorite : kNotFavorite);
     // Heard without the star, which a screen reader would spell out as a symbol.
-    FavoriteButton->setAccessibleName(AFavorite ? QStringLiteral("已收藏")
-                                                : QStringLiteral("收藏"));
+    FavoriteButton->setAccessibleName(favorite ? QStringLiteral("已收藏") : QStringLiteral("收藏"));
 }
 
 } // namespace lumora

@@ -6,10 +6,10 @@
 #include "ui/main/Label.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/similar/SimilarDialog.h"
-#include "ui/theme/TcmCardPanel.h"
-#include "ui/theme/TcmDrawButton.h"
+#include "ui/theme/CardPanel.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -33,7 +33,7 @@ constexpr int kSimilarWidth = 56;
 class NeighbourWatch : public QObject {
 public:
     NeighbourWatch(QObject* parent, std::function<void()> onChange)
-        : QObject(parent), FOnChange(std::move(onChange)) {}
+        : QObject(parent), m_onChange(std::move(onChange)) {}
 
     void Watch(QWidget* control) { control->installEventFilter(this); }
 
@@ -44,7 +44,7 @@ protected:
         case QEvent::Resize:
         case QEvent::EnabledChange:
         case QEvent::Show:
-            FOnChange();
+            m_onChange();
             break;
         default:
             break;
@@ -53,11 +53,11 @@ protected:
     }
 
 private:
-    std::function<void()> FOnChange;
+    std::function<void()> m_onChange;
 };
 
 int StoredWidth(const char* name) {
-    const TControlSpec* place = FindControlSpec(QLatin1String(name));
+    const ControlSpec* place = FindControlSpec(QLatin1String(name));
     return place ? place->Bounds.Width : QWIDGETSIZE_MAX;
 }
 
@@ -66,7 +66,7 @@ void EndLabelBefore(QLabel* label, int stored, int right, bool alwaysElide) {
     const int width = qMax(0, qMin(stored, right - label->x()));
     label->setMaximumWidth(width);
     label->resize(width, label->height());
-    if (auto* eliding = qobject_cast<TLabel*>(label))
+    if (auto* eliding = qobject_cast<Label*>(label))
         eliding->SetElideRight(alwaysElide || width < stored);
 }
 
@@ -76,7 +76,7 @@ QString ShortcutTip(const QKeySequence& keys) {
 
 } // namespace
 
-void TfrmMain::CreateFinderButtons() {
+void MainWindow::CreateFinderButtons() {
     CombinationButton = CreateFinderButton(Toolbar, QStringLiteral("CombinationButton"),
                                            QStringLiteral("组方检索"), false);
     SimilarButton = CreateFinderButton(DetailHeader, QStringLiteral("SimilarButton"),
@@ -89,8 +89,8 @@ void TfrmMain::CreateFinderButtons() {
     watch->Watch(CopyButton);
     PlaceFinderButtons();
 
-    const auto bind = [this](TTcmDrawButton* button, const QKeySequence& keys,
-                             void (TfrmMain::*handler)(QObject*)) {
+    const auto bind = [this](FlatButton* button, const QKeySequence& keys,
+                             void (MainWindow::*handler)(QObject*)) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, button, handler] { RunGuarded([&] { (this->*handler)(button); }); });
         auto* shortcut = new QShortcut(keys, this);
@@ -103,13 +103,13 @@ void TfrmMain::CreateFinderButtons() {
         button->setAccessibleDescription(button->toolTip());
     };
     bind(CombinationButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_G)),
-         &TfrmMain::CombinationClick);
+         &MainWindow::CombinationClick);
     bind(SimilarButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_J)),
-         &TfrmMain::SimilarClick);
+         &MainWindow::SimilarClick);
     SimilarButton->setAccessibleName(QStringLiteral("类方对比"));
 }
 
-void TfrmMain::PlaceFinderButtons() {
+void MainWindow::PlaceFinderButtons() {
     if (!CombinationButton || !SimilarButton)
         return;
     const QRect clear = ClearButton->geometry();
@@ -126,21 +126,21 @@ void TfrmMain::PlaceFinderButtons() {
                    true);
 }
 
-void TfrmMain::SetHerbFinder(std::unique_ptr<HerbFinder> finder) {
-    FHerbFinder = std::move(finder);
+void MainWindow::SetHerbFinder(std::unique_ptr<HerbFinder> finder) {
+    m_herbFinder = std::move(finder);
 }
 
-void TfrmMain::CombinationClick(QObject* /*Sender*/) {
-    if (!FHerbFinder)
-        FHerbFinder = CreateDatabaseHerbFinder();
-    CombinationDialog dialog(*FHerbFinder, FLastCombination, this);
+void MainWindow::CombinationClick(QObject* /*Sender*/) {
+    if (!m_herbFinder)
+        m_herbFinder = CreateDatabaseHerbFinder();
+    CombinationDialog dialog(*m_herbFinder, m_lastCombination, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    FLastCombination = dialog.Query();
+    m_lastCombination = dialog.Query();
     CombinationResult result;
     try {
         WaitCursor busy;
-        result = FHerbFinder->FindByCombination(FLastCombination, 200);
+        result = m_herbFinder->FindByCombination(m_lastCombination, 200);
     } catch (const std::exception& failure) {
         const auto* known = dynamic_cast<const Failure*>(&failure);
         Effects().ShowError(this, QStringLiteral("Error"),
@@ -148,10 +148,10 @@ void TfrmMain::CombinationClick(QObject* /*Sender*/) {
                                 (known ? known->Message() : QString::fromUtf8(failure.what())));
         return;
     }
-    ShowCombinationHits(FLastCombination, result);
+    ShowCombinationHits(m_lastCombination, result);
 }
 
-void TfrmMain::ShowCombinationHits(const CombinationQuery& query, const CombinationResult& result) {
+void MainWindow::ShowCombinationHits(const CombinationQuery& query, const CombinationResult& result) {
     // The hits replace the list like a search's, but the box is emptied and nothing is
     // recorded: the next ordinary search replaces them in turn.
     SearchTimer->stop();
@@ -162,7 +162,7 @@ void TfrmMain::ShowCombinationHits(const CombinationQuery& query, const Combinat
     SearchTimer->stop();
     SearchHint->show();
 
-    FHits->setValues(result.hits);
+    m_hits->setValues(result.hits);
     ResultLabel->setText(CombinationCaption(query, result.total, int(result.hits.size())));
     if (!Results().empty()) {
         ResultList->SetItemIndex(0);
@@ -172,12 +172,12 @@ void TfrmMain::ShowCombinationHits(const CombinationQuery& query, const Combinat
     }
 }
 
-void TfrmMain::SimilarClick(QObject* /*Sender*/) {
-    if (FCurrentId <= 0)
+void MainWindow::SimilarClick(QObject* /*Sender*/) {
+    if (m_currentId <= 0)
         return;
-    if (!FHerbFinder)
-        FHerbFinder = CreateDatabaseHerbFinder();
-    SimilarDialog dialog(*FHerbFinder, FCurrentId, this);
+    if (!m_herbFinder)
+        m_herbFinder = CreateDatabaseHerbFinder();
+    SimilarDialog dialog(*m_herbFinder, m_currentId, this);
     dialog.exec();
 }
 

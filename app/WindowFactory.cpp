@@ -1,11 +1,13 @@
-#include "app/MainWindow.h"
+#include "app/WindowFactory.h"
 
-#include "ui/main/frmMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 
 // The icon's resources live in a static library; they are registered by hand.
-static void InitIconResources() { Q_INIT_RESOURCE(icon); }
+static void InitIconResources() {
+    Q_INIT_RESOURCE(icon);
+}
 
 namespace lumora {
 
@@ -19,7 +21,7 @@ QIcon MainIcon() {
 
 std::unique_ptr<QWidget> CreateMainWindow() {
     QApplication::setWindowIcon(MainIcon());
-    return std::make_unique<TfrmMain>();
+    return std::make_unique<MainWindow>();
 }
 
 } // namespace lumora
