@@ -1,7 +1,7 @@
 #include "app/PdfExport.h"
 
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/print/FormulaPage.h"
 #include "ui/print/ReadFormula.h"
@@ -22,13 +22,11 @@ void PrintError(const QString& message) {
 }
 
 // The id of the requested formula, 0 when the request names none that exists.
-qint32 RequestedId(TdmData& data, const PdfRequest& request) {
+qint32 RequestedId(FormulaStore& store, const PdfRequest& request) {
     if (request.Id)
         return *request.Id;
-    data.Search(SearchScope::All, request.Keyword, 1, data.QuerySearch());
-    TQuery& hits = data.QuerySearch();
-    hits.First();
-    return hits.Eof() ? 0 : hits.FieldAsInteger(QStringLiteral("id"));
+    const std::vector<SearchHit> hits = store.Search(SearchScope::All, request.Keyword, 1);
+    return hits.empty() ? 0 : hits.front().Id;
 }
 
 } // namespace
@@ -38,13 +36,13 @@ int RunPdfExport(int argc, char* argv[], const PdfRequest& request) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    TdmData data(nullptr, request.ProgramDir);
+    FormulaStore store(request.ProgramDir);
     std::optional<FormulaSheet> sheet;
     try {
-        data.Connect();
-        const qint32 id = RequestedId(data, request);
+        store.Connect();
+        const qint32 id = RequestedId(store, request);
         if (id > 0)
-            sheet = ReadFormulaSheet(data, id);
+            sheet = ReadFormulaSheet(store, id);
     } catch (const std::exception& failure) {
         const auto* known = dynamic_cast<const Failure*>(&failure);
         PrintError(QStringLiteral("无法读取数据库：") +

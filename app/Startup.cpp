@@ -6,7 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/UserDatabase.h"
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/platform/SideEffects.h"
 
 #include <QDir>
@@ -16,23 +16,23 @@ namespace lumora {
 
 namespace {
 
-void ReportStartupFailure(TdmData& data, const QString& message) {
-    data.WriteLog(QStringLiteral("启动失败：") + message);
+void ReportStartupFailure(FormulaStore& store, const QString& message) {
+    store.WriteLog(QStringLiteral("启动失败：") + message);
     Effects().ShowError(nullptr, QStringLiteral("Error"),
                         QStringLiteral("程序启动失败：") + message);
 }
 
 } // namespace
 
-std::unique_ptr<QWidget> ConnectAndRun(TdmData& data, const MainWindowFactory& makeMainWindow,
+std::unique_ptr<QWidget> ConnectAndRun(FormulaStore& store, const MainWindowFactory& makeMainWindow,
                                        const std::function<void(QWidget&)>& onShown) {
     std::unique_ptr<QWidget> window;
     try {
-        data.Connect();
+        store.Connect();
         // build the main window here: its constructor reads the statistics and runs the
         // first search, so it needs the connected database.
         if (makeMainWindow)
-            window = makeMainWindow();
+            window = makeMainWindow(store);
         if (window) {
             window->show();
             if (onShown)
@@ -40,9 +40,9 @@ std::unique_ptr<QWidget> ConnectAndRun(TdmData& data, const MainWindowFactory& m
             QApplication::exec();
         }
     } catch (const Failure& failure) {
-        ReportStartupFailure(data, failure.Message());
+        ReportStartupFailure(store, failure.Message());
     } catch (const std::exception& failure) {
-        ReportStartupFailure(data, QString::fromUtf8(failure.what()));
+        ReportStartupFailure(store, QString::fromUtf8(failure.what()));
     }
     return window;
 }
@@ -76,9 +76,8 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
     // window to hand it over from.
     std::unique_ptr<QWidget> window;
     {
-        TdmData data(nullptr, dataFolder);
-        dmData = &data;
-        window = ConnectAndRun(data, makeMainWindow, [&](QWidget& shown) {
+        FormulaStore store(dataFolder);
+        window = ConnectAndRun(store, makeMainWindow, [&](QWidget& shown) {
             ApplyStartRequest(shown, command.Request);
             instance.SetHandler(
                 [&shown](const StartRequest& request) { ReceiveInWindow(shown, request); });
@@ -86,7 +85,6 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
                 Effects().ShowInformation(&shown, QStringLiteral("Information"), notice);
         });
         // The connection closes here, before the main window goes.
-        dmData = nullptr;
     }
     window.reset();
     return 0;

@@ -19,9 +19,9 @@ QIcon MainIcon() {
     return icon;
 }
 
-std::unique_ptr<QWidget> CreateMainWindow() {
+std::unique_ptr<QWidget> CreateMainWindow(FormulaStore& store) {
     QApplication::setWindowIcon(MainIcon());
-    return std::make_unique<MainWindow>();
+    return std::make_unique<MainWindow>(store);
 }
 
 } // namespace lumora

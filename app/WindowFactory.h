@@ -6,10 +6,12 @@
 
 namespace lumora {
 
+class FormulaStore;
+
 // The application icon MAINICON with all its sizes.
 QIcon MainIcon();
 
-// The real main window, built once the database is connected.
-std::unique_ptr<QWidget> CreateMainWindow();
+// The real main window on the connected store.
+std::unique_ptr<QWidget> CreateMainWindow(FormulaStore& store);
 
 } // namespace lumora

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 #include <QString>
 #include <cstddef>

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     // The window benchmarks paint offscreen, whatever display there is.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // TdmData looks for its folder through the application
+    QApplication app(argc, argv); // FormulaStore looks for its folder through the application
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -201,12 +201,13 @@ int RunWindowChild(int argc, char** argv) {
     const std::int64_t spawned = std::stoll(argv[3]);
     FirstPaint watcher(memory, spawned);
     int programArgc = 1; // the program takes no arguments
-    return RunLumora(programArgc, argv, [&watcher]() -> std::unique_ptr<QWidget> {
-        std::unique_ptr<QWidget> window = CreateMainWindow();
-        watcher.Form = static_cast<MainWindow*>(window.get());
-        watcher.Form->ResultList->viewport()->installEventFilter(&watcher);
-        return window;
-    });
+    return RunLumora(programArgc, argv,
+                     [&watcher](FormulaStore& store) -> std::unique_ptr<QWidget> {
+                         std::unique_ptr<QWidget> window = CreateMainWindow(store);
+                         watcher.Form = static_cast<MainWindow*>(window.get());
+                         watcher.Form->ResultList->viewport()->installEventFilter(&watcher);
+                         return window;
+                     });
 }
 
 } // namespace lumora::bench

@@ -1,10 +1,10 @@
-// TdmData::Search for every scope against the plain search statement (every file's,
+// FormulaStore::Search for every scope against the plain search statement (every file's,
 // data/SearchStatement.h) run through bare sqlite3_prepare/step with the engine's own LIKE
 // on the same file: the ratio shows what the program's statements and LIKE save.
 #include "bench/BenchDatabases.h"
+#include "data/FormulaStore.h"
 #include "data/SearchStatement.h"
 #include "data/TextRules.h"
-#include "data/uData.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -16,15 +16,15 @@ namespace lumora::bench {
 namespace {
 
 void WrapperSearch(benchmark::State& state, std::size_t size, SearchScope scope, QString keyword) {
-    TdmData data(nullptr, DatabaseFolder(size));
+    FormulaStore data(DatabaseFolder(size));
     data.Connect();
     // The first search of a connection fills its page cache; a user typing sees the rest.
-    data.Search(scope, keyword, 200, data.QuerySearch());
+    std::size_t hits = data.Search(scope, keyword, 200).size();
     for (auto _ : state) {
-        data.Search(scope, keyword, 200, data.QuerySearch());
-        benchmark::DoNotOptimize(data.QuerySearch().RecordCount());
+        hits = data.Search(scope, keyword, 200).size();
+        benchmark::DoNotOptimize(hits);
     }
-    state.counters["hits"] = data.QuerySearch().RecordCount();
+    state.counters["hits"] = double(hits);
 }
 
 void BareSearch(benchmark::State& state, std::size_t size, SearchScope scope, QString keyword) {

@@ -54,7 +54,7 @@ void TimerToPaint(benchmark::State& state, std::size_t size, SearchScope scope, 
         state.PauseTiming();
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
-        w.Data.Search(scope, TrimText(keyword), 200, w.Data.QuerySearch());
+        benchmark::DoNotOptimize(w.Data.Search(scope, TrimText(keyword), 200));
         dbCpu += ThreadCpuMs() - cpuStart;
         dbWall +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -81,10 +81,10 @@ void FillResults200(benchmark::State& state) {
     BenchWindow& w = WindowFor(std::size_t(state.range(0)));
     MainWindow& form = *w.Form;
     Prepare(w, SearchScope::All, QString::fromUtf8(kScopes[0].RichKeyword));
-    // The search's rows stay in the query; each pass copies them again.
+    // Each pass hands the window a copy of the search's hits.
     for (auto _ : state) {
         w.Watch.Reset();
-        CallFillResults(form);
+        CallFillResults(form, form.Results());
         if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
             state.SkipWithError("the result list was not painted");
             break;

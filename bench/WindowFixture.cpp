@@ -18,7 +18,7 @@ namespace {
 
 // An explicit instantiation may name private members; this hands out pointers to the
 // window's private steps without a friend declaration in the window itself.
-using FillResultsStep = void (MainWindow::*)();
+using FillResultsStep = void (MainWindow::*)(std::vector<SearchHit>);
 using ShowRecipeStep = void (MainWindow::*)(qint32);
 
 FillResultsStep FillResultsPointer();
@@ -73,10 +73,9 @@ bool WaitForPaint(PaintWatch& watch, const QWidget* widget) {
 }
 
 BenchWindow::BenchWindow(std::size_t formulas)
-    : Formulas(formulas), Data(nullptr, DatabaseFolder(formulas)) {
+    : Formulas(formulas), Data(DatabaseFolder(formulas)) {
     Data.Connect();
-    dmData = &Data;
-    Form = std::make_unique<MainWindow>();
+    Form = std::make_unique<MainWindow>(Data);
     Watch.Watch(Form->ResultList->viewport());
     Watch.Watch(Form->HerbList->viewport());
     Watch.Watch(Form->DetailNameLabel);
@@ -88,7 +87,6 @@ BenchWindow::BenchWindow(std::size_t formulas)
 
 BenchWindow::~BenchWindow() {
     Form.reset();
-    dmData = nullptr;
 }
 
 bool DetailPainted(const BenchWindow& window) {
@@ -112,8 +110,8 @@ void CloseWindow() {
     Current().reset();
 }
 
-void CallFillResults(MainWindow& form) {
-    (form.*FillResultsPointer())();
+void CallFillResults(MainWindow& form, std::vector<SearchHit> hits) {
+    (form.*FillResultsPointer())(std::move(hits));
 }
 
 void CallShowRecipe(MainWindow& form, qint32 id) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/main/MainWindow.h"
 
 #include <QObject>
@@ -30,7 +30,7 @@ private:
 bool WaitForPaint(PaintWatch& watch, const QWidget* widget);
 
 // The real main window on a synthetic database, shown, with its first search painted.
-// dmData points to its data-access object while it lives; one window at a time.
+// One window at a time.
 struct BenchWindow {
     explicit BenchWindow(std::size_t formulas);
     ~BenchWindow();
@@ -38,7 +38,7 @@ struct BenchWindow {
     BenchWindow& operator=(const BenchWindow&) = delete;
 
     std::size_t Formulas;
-    TdmData Data;
+    FormulaStore Data;
     std::unique_ptr<MainWindow> Form;
     PaintWatch Watch;
 };
@@ -51,7 +51,7 @@ BenchWindow& WindowFor(std::size_t formulas);
 void CloseWindow();
 
 // The window's private steps, reached without changing the window for the benchmark.
-void CallFillResults(MainWindow& form);
+void CallFillResults(MainWindow& form, std::vector<SearchHit> hits);
 void CallShowRecipe(MainWindow& form, qint32 id);
 
 // Adds the fastest and the slowest repetition to the aggregates, as the spread.

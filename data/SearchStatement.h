@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/uData.h"
+#include "data/SearchScope.h"
 
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 #include "data/Failure.h"
 
 #include <QByteArray>
+#include <limits>
 #include <sqlite3.h>
 
 namespace lumora {
@@ -30,6 +31,16 @@ void Statement::Prepare(const QByteArray& text) {
         Fail();
     if (!m_stmt) // the text held nothing but comments or blanks
         throw DatabaseError(EngineMessage(QStringLiteral("empty statement")));
+    // One object runs one statement: a second one after it would silently never run.
+    sqlite3_stmt* next = nullptr;
+    const int rest = int(text.constData() + text.size() - tail);
+    const int rc = sqlite3_prepare_v2(m_db, tail, rest, &next, nullptr);
+    sqlite3_finalize(next);
+    if (rc != SQLITE_OK || next) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DatabaseError(EngineMessage(QStringLiteral("more than one statement")));
+    }
 }
 
 Statement::~Statement() {
@@ -89,6 +100,12 @@ void Statement::Bind(int index, const QVariant& value) {
         Fail();
 }
 
+void Statement::Bind(const char* name, const QVariant& value) {
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index > 0)
+        Bind(index, value);
+}
+
 bool Statement::Step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -122,6 +139,54 @@ QVariant Statement::Column(int index) const {
     }
     default:
         return QVariant();
+    }
+}
+
+int Statement::ColumnIndex(const QString& name) const {
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw DatabaseError(EngineMessage(QStringLiteral("column '%1' not found").arg(name)));
+}
+
+QString Statement::Text(int index) const {
+    const QVariant value = Column(index);
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return QString();
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+qint32 Statement::Int32(int index) const {
+    const QVariant value = Column(index);
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::LongLong: {
+        const qint64 number = value.toLongLong();
+        if (number < std::numeric_limits<qint32>::min() ||
+            number > std::numeric_limits<qint32>::max())
+            return 0;
+        return qint32(number);
+    }
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!(number > -2147483649.0 && number < 2147483648.0)) // NaN fails too
+            return 0;
+        return qint32(number);
+    }
+    default: {
+        bool ok = false;
+        const qint32 number = value.toString().trimmed().toInt(&ok);
+        return ok ? number : 0;
+    }
     }
 }
 

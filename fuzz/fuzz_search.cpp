@@ -1,7 +1,7 @@
-// TdmData::Search with any keyword and scope against a small database whose rows hold
+// FormulaStore::Search with any keyword and scope against a small database whose rows hold
 // NULLs, LIKE wildcards, full-width text and pinyin initials.
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "tests/data/FixtureSchema.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ using namespace lumora;
 namespace {
 
 std::unique_ptr<QTemporaryDir> gDir;
-std::unique_ptr<TdmData> gData;
+std::unique_ptr<FormulaStore> gStore;
 
 const char* const Rows = R"(
 insert into recipe values(1, '桂枝汤', '《伤寒论》', '解肌发表', '桂枝 芍药 甘草', '', '', '', 'GZT',
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         sqlite3_exec(db, Rows, nullptr, nullptr, nullptr) != SQLITE_OK)
         std::abort();
     sqlite3_close(db);
-    gData = std::make_unique<TdmData>(nullptr, gDir->path());
-    gData->Connect();
+    gStore = std::make_unique<FormulaStore>(gDir->path());
+    gStore->Connect();
     return 0;
 }
 
@@ -65,18 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString keyword = data[1] & 1
                                 ? QString(reinterpret_cast<const QChar*>(rest), restSize / 2)
                                 : QString::fromUtf8(rest, restSize);
-    TQuery& hits = gData->QuerySearch();
+    std::vector<SearchHit> hits;
     try {
-        gData->Search(scope, keyword, limit, hits);
+        hits = gStore->Search(scope, keyword, limit);
     } catch (const std::exception&) {
         // No keyword may make the statement fail on a sound database.
         std::abort();
     }
-    if (limit >= 0 && hits.RecordCount() > limit)
+    if (limit >= 0 && qint64(hits.size()) > limit)
         std::abort();
     QSet<qint32> ids;
-    for (hits.First(); !hits.Eof(); hits.Next()) {
-        const qint32 id = hits.FieldAsInteger(QStringLiteral("id"));
+    for (const SearchHit& hit : hits) {
+        const qint32 id = hit.Id;
         if (ids.contains(id))
             std::abort();
         ids.insert(id);

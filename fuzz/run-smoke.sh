@@ -10,7 +10,7 @@ cd "$top"
 runs=${LUMORA_FUZZ_RUNS:-30000}
 seed=${LUMORA_FUZZ_SEED:-1}
 ceiling=${LUMORA_FUZZ_SECONDS:-60}
-harnesses=(fuzz_failure_log fuzz_sql_params fuzz_search fuzz_like fuzz_json_source fuzz_csv_source
+harnesses=(fuzz_failure_log fuzz_search fuzz_like fuzz_json_source fuzz_csv_source
            fuzz_herb_query_text)
 
 cmake --preset fuzz

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/SearchHit.h"
+#include "data/Formula.h"
 
 #include <QStringList>
 #include <vector>

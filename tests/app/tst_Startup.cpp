@@ -2,7 +2,7 @@
 #include "app/LumoraApplication.h"
 #include "app/Startup.h"
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/platform/RecordingSideEffects.h"
 
 #include <QtTest>
@@ -49,10 +49,10 @@ private slots:
     void missingDatabaseIsLoggedAndShown() {
         test::FixtureDir dir;
         RecordingSideEffects effects;
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         data.SetClock([] { return QDateTime(QDate(2024, 1, 31), QTime(9, 5, 3)); });
         bool built = false;
-        const auto window = ConnectAndRun(data, [&] {
+        const auto window = ConnectAndRun(data, [&](FormulaStore&) {
             built = true;
             return std::make_unique<QWidget>();
         });
@@ -73,11 +73,12 @@ private slots:
         QCOMPARE(dir.Exec(QStringLiteral("create table recipe(id integer primary key);")),
                  QString());
         RecordingSideEffects effects;
-        TdmData data(nullptr, dir.Path());
-        const auto window = ConnectAndRun(data, [&]() -> std::unique_ptr<QWidget> {
-            data.GetMeta(QStringLiteral("recipe_count")); // the window's statistics
-            return std::make_unique<QWidget>();
-        });
+        FormulaStore data(dir.Path());
+        const auto window =
+            ConnectAndRun(data, [&](FormulaStore& store) -> std::unique_ptr<QWidget> {
+                store.Meta(QStringLiteral("recipe_count")); // the window's statistics
+                return std::make_unique<QWidget>();
+            });
         QVERIFY(!window);
         QCOMPARE(effects.Boxes.size(), 1);
         QVERIFY2(effects.Boxes.first().Text.startsWith(QStringLiteral("程序启动失败：")),
@@ -91,8 +92,8 @@ private slots:
         test::FixtureDir dir;
         QCOMPARE(dir.Exec(QString::fromUtf8(test::SchemaSql)), QString());
         RecordingSideEffects effects;
-        TdmData data(nullptr, dir.Path());
-        const auto window = ConnectAndRun(data, [] {
+        FormulaStore data(dir.Path());
+        const auto window = ConnectAndRun(data, [](FormulaStore&) {
             auto widget = std::make_unique<QWidget>();
             QTimer::singleShot(0, widget.get(), &QWidget::close);
             return widget;

@@ -50,17 +50,15 @@ CommandsFixture::CommandsFixture(const QString& setupSql) {
     if (!setupSql.isEmpty() &&
         sqlite3_exec(m_side, setupSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
-    Data = std::make_unique<TdmData>(nullptr, m_dir.path());
-    dmData = Data.get();
+    Data = std::make_unique<FormulaStore>(m_dir.path());
     Data->Connect();
-    Form = std::make_unique<MainWindow>();
+    Form = std::make_unique<MainWindow>(*Data);
     m_ok = true;
 }
 
 CommandsFixture::~CommandsFixture() {
     Form.reset();
     Data.reset();
-    dmData = nullptr;
     if (m_side != nullptr)
         sqlite3_close(m_side);
 }

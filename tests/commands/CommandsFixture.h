@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/main/MainWindow.h"
 #include "ui/platform/RecordingSideEffects.h"
 
@@ -12,7 +12,7 @@ struct sqlite3;
 
 namespace lumora {
 
-// A program folder with a small tcm.sqlite, the data-access object connected to it, the
+// A program folder with a small tcm.sqlite, the formula store connected to it, the
 // recording side effects and the main window built on top. A second connection lets a
 // test change or inspect the file behind the program's back.
 class CommandsFixture {
@@ -34,7 +34,7 @@ public:
     bool Focus(QWidget* control);
 
     RecordingSideEffects Effects;
-    std::unique_ptr<TdmData> Data;
+    std::unique_ptr<FormulaStore> Data;
     std::unique_ptr<MainWindow> Form;
 
 private:

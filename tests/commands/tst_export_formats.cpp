@@ -15,8 +15,8 @@ using namespace lumora;
 
 namespace {
 
-RecipeRecord Guizhi() {
-    RecipeRecord r;
+Formula Guizhi() {
+    Formula r;
     r.Id = 17;
     r.Name = QStringLiteral("桂枝汤");
     r.Source = QStringLiteral("《伤寒论》");
@@ -100,10 +100,10 @@ void TestExportFormats::clipboardText_data() {
 void TestExportFormats::clipboardText() {
     QFETCH(QString, remark);
     QFETCH(QString, herbLine);
-    RecipeRecord recipe = Guizhi();
+    Formula recipe = Guizhi();
     recipe.Caution.clear();
-    const QVector<HerbRecord> herbs{{QStringLiteral("桂枝"), QStringLiteral("9g"), QString()},
-                                    {QStringLiteral("大黄"), QStringLiteral("12g"), remark}};
+    const std::vector<HerbRow> herbs{{QStringLiteral("桂枝"), QStringLiteral("9g"), QString()},
+                                     {QStringLiteral("大黄"), QStringLiteral("12g"), remark}};
     const QString expected = QStringLiteral("桂枝汤\r\n"
                                             "出处：《伤寒论》\r\n"
                                             "组成：桂枝 芍药\r\n甘草\r\n"
@@ -128,7 +128,7 @@ void TestExportFormats::clipboardWithoutHerbs() {
 void TestExportFormats::csvLines() {
     QCOMPARE(CsvHeaderLine(),
              QStringLiteral("ID,方剂名称,出处,功效,药物组成,炮制,用法,注意,用药条数"));
-    RecipeRecord recipe = Guizhi();
+    Formula recipe = Guizhi();
     recipe.Name = QStringLiteral("\"桂枝\"汤");
     recipe.Caution = QStringLiteral("\"");
     QCOMPARE(CsvHitLine(recipe, 5),
@@ -159,7 +159,7 @@ void TestExportFormats::csvReadBackByPython() {
 
     QVector<QStringList> rows;
     QStringList lines{CsvHeaderLine()};
-    RecipeRecord tricky = Guizhi();
+    Formula tricky = Guizhi();
     tricky.Name = QStringLiteral("\"");
     tricky.Source = QStringLiteral("a,\"b\",c");
     tricky.Usage = QStringLiteral("line1\nline2\r\nline3");

@@ -1,6 +1,6 @@
 #include "DataFixture.h"
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 #include <QtTest>
 #include <fcntl.h>
@@ -88,7 +88,7 @@ private slots:
     void missingFileOrDirectory() {
         test::FixtureDir dir;
         {
-            TdmData data(nullptr, dir.Path());
+            FormulaStore data(dir.Path());
             QCOMPARE(data.DatabasePath(),
                      QDir::toNativeSeparators(dir.Path() + QStringLiteral("/tcm.sqlite")));
             QCOMPARE(FailureOf([&] { data.Connect(); }), MissingMessage(dir.Path()));
@@ -96,7 +96,7 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(dir.DatabasePath())); // never created
         QVERIFY(QDir(dir.Path()).mkdir(QStringLiteral("tcm.sqlite")));
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         QCOMPARE(FailureOf([&] { data.Connect(); }), MissingMessage(dir.Path()));
     }
 
@@ -105,10 +105,9 @@ private slots:
         const QString folder = dir.Path() + QStringLiteral("/方剂 数据");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(MakeDatabase(dir), folder + QStringLiteral("/tcm.sqlite")));
-        TdmData data(nullptr, folder);
+        FormulaStore data(folder);
         data.Connect();
-        data.Search(SearchScope::All, QStringLiteral("桂枝"), 200, data.QuerySearch());
-        QCOMPARE(data.QuerySearch().RecordCount(), 1);
+        QCOMPARE(data.Search(SearchScope::All, QStringLiteral("桂枝"), 200).size(), 1u);
         data.Connect(); // a second call reopens
         QCOMPARE(data.RandomRecipeId(), 1);
     }
@@ -118,9 +117,9 @@ private slots:
         QFile file(dir.DatabasePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         data.Connect();
-        const QString message = FailureOf([&] { data.GetMeta(QStringLiteral("recipe_count")); });
+        const QString message = FailureOf([&] { data.Meta(QStringLiteral("recipe_count")); });
         QVERIFY2(message.contains(QStringLiteral("no such table: meta")), qPrintable(message));
         QCOMPARE(QFileInfo(dir.DatabasePath()).size(), 0);
     }
@@ -131,7 +130,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
         file.close();
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         const QString message = FailureOf([&] { data.Connect(); });
         QVERIFY2(message.contains(QStringLiteral("file is not a database")), qPrintable(message));
     }
@@ -140,7 +139,7 @@ private slots:
         test::FixtureDir dir;
         QCOMPARE(dir.Exec(QStringLiteral("create table recipe(id integer primary key);")),
                  QString());
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         data.Connect();
         const QString message =
             FailureOf([&] { data.AddHistory(QStringLiteral("x"), SearchScope::All, 1); });
@@ -160,14 +159,13 @@ private slots:
                 return 2;
             if (access(QFile::encodeName(path).constData(), R_OK) != 0)
                 return 4; // the temporary folder lies where an unprivileged user cannot go
-            TdmData data(nullptr, dir.Path());
+            FormulaStore data(dir.Path());
             try {
                 data.Connect();
-                data.Search(SearchScope::All, QStringLiteral("桂枝"), 200, data.QuerySearch());
-                Send(out, QString::number(data.QuerySearch().RecordCount()));
+                Send(out, QString::number(
+                              data.Search(SearchScope::All, QStringLiteral("桂枝"), 200).size()));
                 Send(out, data.IsFavorite(1) ? QStringLiteral("fav") : QStringLiteral("nofav"));
-                data.GetHistory(6, data.QueryHistory());
-                Send(out, QString::number(data.QueryHistory().RecordCount()));
+                Send(out, QString::number(data.RecentKeywords(6).size()));
             } catch (const Failure& failure) {
                 Send(out, failure.Message());
                 return 3;
@@ -221,7 +219,7 @@ private slots:
         });
         QVERIFY(child.Pid > 0);
         QCOMPARE(ReadByte(child.Read), 'L');
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         data.Connect(); // reading is still allowed under the other's write lock
         const QString message = FailureOf([&] { data.ToggleFavorite(1); });
         if (!succeeds)

@@ -1,6 +1,6 @@
 #include "DataFixture.h"
 #include "data/FailureLog.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 #include <QtTest>
 #include <sys/stat.h>
@@ -53,7 +53,7 @@ private slots:
     void firstCallCreatesFoldersAndOneLine() {
         // the program folder and its parents do not exist yet
         const QString program = m_dir->Path() + QStringLiteral("/a/b");
-        TdmData data(nullptr, program);
+        FormulaStore data(program);
         Use(data, {At(31, 9, 5, 3), At(31, 9, 5, 3)});
         data.WriteLog(QStringLiteral("查询失败：no such table: recipe"));
         QCOMPARE(ReadFile(program + QStringLiteral("/logs/log_20240131.txt")),
@@ -61,7 +61,7 @@ private slots:
     }
 
     void callsAppendInOrderAndDaysSplit() {
-        TdmData data(nullptr, m_dir->Path());
+        FormulaStore data(m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0), At(31, 10, 0, 0), At(31, 10, 0, 0),
                    At(1, 8, 0, 0).addMonths(1), At(1, 8, 0, 0).addMonths(1)});
         data.WriteLog(QStringLiteral("first"));
@@ -72,7 +72,7 @@ private slots:
     }
 
     void lineTakenAfterMidnightStaysInTheStartedDay() {
-        TdmData data(nullptr, m_dir->Path());
+        FormulaStore data(m_dir->Path());
         Use(data, {At(30, 23, 59, 59, 990), At(31, 0, 0, 0, 10)});
         data.WriteLog(QStringLiteral("late"));
         QCOMPARE(ReadFile(LogPath("20240130")), Bom + "00:00:00  late\r\n");
@@ -80,7 +80,7 @@ private slots:
     }
 
     void lineBreaksBecomeCrLf() {
-        TdmData data(nullptr, m_dir->Path());
+        FormulaStore data(m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0), At(31, 9, 0, 1), At(31, 9, 0, 1)});
         // the message goes in unchanged; the next write reads it back as two lines
         data.WriteLog(QStringLiteral("找不到数据库文件：x\n请把 tcm.sqlite 放在程序同一目录。"));
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         WriteFile(LogPath("20240131"), before);
-        TdmData data(nullptr, m_dir->Path());
+        FormulaStore data(m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
         data.WriteLog(QStringLiteral("新"));
         QCOMPARE(ReadFile(LogPath("20240131")), after);
@@ -130,7 +130,7 @@ private slots:
     void unwritablePlacesAreIgnored() {
         // a file stands where the logs folder should be
         WriteFile(m_dir->Path() + QStringLiteral("/logs"), "not a folder");
-        TdmData data(nullptr, m_dir->Path());
+        FormulaStore data(m_dir->Path());
         Use(data, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
         data.WriteLog(QStringLiteral("lost"));
         QCOMPARE(ReadFile(m_dir->Path() + QStringLiteral("/logs")), QByteArray("not a folder"));
@@ -138,7 +138,7 @@ private slots:
         // a folder stands where the day's file should be
         test::FixtureDir other;
         QVERIFY(QDir().mkpath(other.Path() + QStringLiteral("/logs/log_20240131.txt")));
-        TdmData second(nullptr, other.Path());
+        FormulaStore second(other.Path());
         Use(second, {At(31, 9, 0, 0), At(31, 9, 0, 0)});
         second.WriteLog(QStringLiteral("lost"));
         QVERIFY(QFileInfo(other.Path() + QStringLiteral("/logs/log_20240131.txt")).isDir());
@@ -179,7 +179,7 @@ private slots:
 
 private:
     // Each log call asks the clock twice: once for the file's day, once for the line's time.
-    void Use(TdmData& data, const QList<QDateTime>& times) {
+    void Use(FormulaStore& data, const QList<QDateTime>& times) {
         m_times = times;
         data.SetClock([this] { return m_times.isEmpty() ? QDateTime() : m_times.takeFirst(); });
     }

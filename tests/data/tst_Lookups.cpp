@@ -1,6 +1,6 @@
 #include "DataFixture.h"
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 #include <QtTest>
 
@@ -33,7 +33,7 @@ private slots:
         m_dir = std::make_unique<test::FixtureDir>();
         QCOMPARE(m_dir->Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Rows)),
                  QString());
-        m_data = std::make_unique<TdmData>(nullptr, m_dir->Path());
+        m_data = std::make_unique<FormulaStore>(m_dir->Path());
         m_data->SetClock([this] { return m_now; });
         m_now = At(31, 9, 5, 3);
         m_data->Connect();
@@ -43,35 +43,26 @@ private slots:
         m_dir.reset();
     }
 
-    void getRecipeReadsOneFormula() {
-        TQuery& query = m_data->QueryRecipe();
-        m_data->GetRecipe(1, query);
-        QCOMPARE(query.RecordCount(), 1);
-        const QStringList expected{"1",        "桂枝汤", "桂枝 芍药", "伤寒论", "水煎",
-                                   "解肌发表", "温服",   "",          "GZT"};
-        QCOMPARE(query.FieldCount(), expected.size());
-        for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(query.FieldAsString(i), expected.at(i));
-        QCOMPARE(query.FieldAsString(QStringLiteral("caution")), QString());
+    void recipeReadsOneFormula() {
+        const std::optional<Formula> recipe = m_data->Recipe(1);
+        QVERIFY(recipe);
+        const QStringList expected{"1",    "桂枝汤",   "桂枝 芍药", "伤寒论",
+                                   "水煎", "解肌发表", "温服",      ""};
+        QCOMPARE((QStringList{QString::number(recipe->Id), recipe->Name, recipe->Ingredients,
+                              recipe->Source, recipe->Preparation, recipe->Effect, recipe->Usage,
+                              recipe->Caution}),
+                 expected);
 
-        for (qint32 id : {0, 99, -1}) {
-            m_data->GetRecipe(id, query);
-            QVERIFY(query.Active());
-            QVERIFY(query.IsEmpty());
-        }
+        for (qint32 id : {0, 99, -1})
+            QVERIFY(!m_data->Recipe(id));
     }
 
-    void getDetailsInIdOrder() {
-        TQuery& query = m_data->QueryDetail();
-        m_data->GetDetails(1, query);
+    void herbsInIdOrder() {
         QStringList herbs;
-        for (query.First(); !query.Eof(); query.Next())
-            herbs << query.FieldAsString(QStringLiteral("herb")) +
-                         query.FieldAsString(QStringLiteral("remark"));
+        for (const HerbRow& row : m_data->Herbs(1))
+            herbs << row.Herb + row.Remark;
         QCOMPARE(herbs, (QStringList{"桂枝去皮", "芍药", "甘草炙"}));
-        m_data->GetDetails(2, query);
-        QVERIFY(query.Active());
-        QVERIFY(query.IsEmpty());
+        QVERIFY(m_data->Herbs(2).empty());
     }
 
     void randomRecipeId() {
@@ -88,7 +79,7 @@ private slots:
         QCOMPARE(m_data->RandomRecipeId(), 0);
     }
 
-    void getMeta_data() {
+    void meta_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::newRow("integer value") << "recipe_count"
@@ -102,16 +93,16 @@ private slots:
         QTest::newRow("no such key") << "missing"
                                      << "";
     }
-    void getMeta() {
+    void meta() {
         QFETCH(QString, key);
         QFETCH(QString, value);
-        QCOMPARE(m_data->GetMeta(key), value);
+        QCOMPARE(m_data->Meta(key), value);
     }
 
-    void getMetaWithoutTableFails() {
+    void metaWithoutTableFails() {
         QCOMPARE(m_dir->Exec(QStringLiteral("drop table meta;")), QString());
         try {
-            m_data->GetMeta(QStringLiteral("recipe_count"));
+            m_data->Meta(QStringLiteral("recipe_count"));
             QFAIL("no failure");
         } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains(QStringLiteral("no such table: meta")),
@@ -166,33 +157,25 @@ private slots:
                               "\u3000|1|0|2024-01-31 09:05:04"}));
     }
 
-    void getHistoryNewestFirst() {
-        TQuery& query = m_data->QueryHistory();
-        m_data->GetHistory(6, query);
-        QVERIFY(query.Active());
-        QVERIFY(query.IsEmpty());
+    void recentKeywordsNewestFirst() {
+        QVERIFY(m_data->RecentKeywords(6).isEmpty());
 
         const QStringList keywords{"a", "b", "c", "b", "e", "f", "g", "h"};
         for (int i = 0; i < 3; ++i)
             m_data->AddHistory(keywords.at(i), SearchScope(i), i * 10);
-        m_data->GetHistory(6, query);
-        QCOMPARE(query.RecordCount(), 3);
-        QCOMPARE(query.FieldAsString(0), QStringLiteral("c"));
-        QCOMPARE(query.FieldAsInteger(1), 2);
-        QCOMPARE(query.FieldAsInteger(2), 20);
+        QCOMPARE(m_data->RecentKeywords(6), (QStringList{"c", "b", "a"}));
+        QCOMPARE(m_dir->Column(QStringLiteral("select scope || '|' || hit_count from "
+                                              "search_history order by id desc limit 1")),
+                 QStringList{QStringLiteral("2|20")});
 
         for (int i = 3; i < keywords.size(); ++i)
             m_data->AddHistory(keywords.at(i), SearchScope::All, 0);
-        m_data->GetHistory(6, query);
-        QStringList listed;
-        for (query.First(); !query.Eof(); query.Next())
-            listed << query.FieldAsString(QStringLiteral("keyword"));
-        QCOMPARE(listed, (QStringList{"h", "g", "f", "e", "b", "c"}));
+        QCOMPARE(m_data->RecentKeywords(6), (QStringList{"h", "g", "f", "e", "b", "c"}));
     }
 
 private:
     std::unique_ptr<test::FixtureDir> m_dir;
-    std::unique_ptr<TdmData> m_data;
+    std::unique_ptr<FormulaStore> m_data;
     QDateTime m_now;
 };
 

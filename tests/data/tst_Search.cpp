@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
+#include "data/SearchStatement.h"
 
 #include <QtTest>
 
@@ -26,10 +27,10 @@ insert into favorite(recipe_id, note, created_at) values
  (3, '', '2024-01-01 00:00:00'), (999, '', '2024-01-01 00:00:00'), (1, '', '2024-01-02 00:00:00');
 )";
 
-QList<int> Ids(TQuery& query) {
+QList<int> Ids(const std::vector<SearchHit>& hits) {
     QList<int> ids;
-    for (query.First(); !query.Eof(); query.Next())
-        ids.append(query.FieldAsInteger(QStringLiteral("id")));
+    for (const SearchHit& hit : hits)
+        ids.append(hit.Id);
     return ids;
 }
 
@@ -42,7 +43,7 @@ private slots:
     void initTestCase() {
         QCOMPARE(m_dir.Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Formulas)),
                  QString());
-        m_data = std::make_unique<TdmData>(nullptr, m_dir.Path());
+        m_data = std::make_unique<FormulaStore>(m_dir.Path());
         m_data->Connect();
     }
 
@@ -87,31 +88,25 @@ private slots:
         QFETCH(int, scope);
         QFETCH(QString, keyword);
         QFETCH(QList<int>, ids);
-        TQuery& query = m_data->QuerySearch();
-        m_data->Search(SearchScope(scope), keyword, 200, query);
-        QVERIFY(query.Active());
-        QCOMPARE(Ids(query), ids);
+        QCOMPARE(Ids(m_data->Search(SearchScope(scope), keyword, 200)), ids);
     }
 
-    void leavesTheRowsTheWindowReads() {
-        TQuery& query = m_data->QuerySearch();
-        m_data->Search(SearchScope::Name, QStringLiteral("小青龙"), 200, query);
-        QCOMPARE(query.RecordCount(), 1);
-        QCOMPARE(query.FieldAsString(QStringLiteral("name")), QStringLiteral("小青龙汤"));
-        QCOMPARE(query.FieldAsString(QStringLiteral("source")), QStringLiteral("伤寒论"));
-        QCOMPARE(query.FieldAsString(QStringLiteral("effect")), QStringLiteral("解表散寒"));
-        QCOMPARE(query.FieldAsString(QStringLiteral("ingredients")), QStringLiteral("见药味表"));
-        QCOMPARE(query.FieldAsString(QStringLiteral("initials")), QStringLiteral("XQLT"));
-        QCOMPARE(query.FieldAsInteger(QStringLiteral("herb_count")), 2);
-        m_data->Search(SearchScope::Name, QStringLiteral("桂枝汤"), 200, query);
-        QCOMPARE(query.FieldAsInteger(QStringLiteral("herb_count")), 0);
+    void hitsCarryWhatTheWindowShows() {
+        const std::vector<SearchHit> hits =
+            m_data->Search(SearchScope::Name, QStringLiteral("小青龙"), 200);
+        QCOMPARE(hits.size(), 1u);
+        QCOMPARE(hits[0].Name, QStringLiteral("小青龙汤"));
+        QCOMPARE(hits[0].Source, QStringLiteral("伤寒论"));
+        QCOMPARE(hits[0].Effect, QStringLiteral("解表散寒"));
+        QCOMPARE(hits[0].Ingredients, QStringLiteral("见药味表"));
+        QCOMPARE(hits[0].HerbCount, 2);
+        QCOMPARE(m_data->Search(SearchScope::Name, QStringLiteral("桂枝汤"), 200).at(0).HerbCount,
+                 0);
     }
 
-    void buildsOneStatementWithBoundValues() {
-        TQuery& query = m_data->QuerySearch();
-        m_data->Search(SearchScope::Herb, QStringLiteral(" gzt "), 200, query);
+    void plainStatementOfAScope() {
         QCOMPARE(
-            query.SQL(),
+            PlainSearchLines(SearchScope::Herb, true).join(QLatin1Char('\n')),
             QStringLiteral("select r.id, r.name, r.source, r.effect, r.ingredients, r.initials,\n"
                            " (select count(1) from recipe_detail d where d.recipe_id = r.id) as "
                            "herb_count\n"
@@ -122,21 +117,13 @@ private slots:
                            ":init)))\n"
                            "order by case when r.name like :namekw then 0 else 1 end, r.id\n"
                            "limit :lim"));
-        QCOMPARE(query.ParamByName(QStringLiteral("kw")).Value().toString(),
-                 QStringLiteral("%gzt%"));
-        QCOMPARE(query.ParamByName(QStringLiteral("namekw")).Value().toString(),
-                 QStringLiteral("%gzt%"));
-        QCOMPARE(query.ParamByName(QStringLiteral("init")).Value().toString(),
-                 QStringLiteral("%GZT%"));
-        QCOMPARE(query.ParamByName(QStringLiteral("lim")).Value().toInt(), 200);
 
-        m_data->Search(SearchScope::Favorite, QStringLiteral("  "), 6, query);
-        QVERIFY(query.SQL().contains(
+        const QString favourites =
+            PlainSearchLines(SearchScope::Favorite, false).join(QLatin1Char('\n'));
+        QVERIFY(favourites.contains(
             QStringLiteral("\n and exists(select 1 from favorite f where f.recipe_id = r.id)\n")));
-        QVERIFY(!query.FindParam(QStringLiteral("kw")));
-        QVERIFY(!query.FindParam(QStringLiteral("init")));
-        QCOMPARE(query.ParamByName(QStringLiteral("namekw")).Value().toString(),
-                 QStringLiteral("%"));
+        QVERIFY(!favourites.contains(QStringLiteral(":kw")));
+        QVERIFY(!favourites.contains(QStringLiteral(":init")));
     }
 
     void keepsTheFirstRowsOfTheRankedOrder() {
@@ -149,41 +136,35 @@ private slots:
                               "select i, case when i % 2 = 0 then '甲' || i else '乙' || i end, "
                               "'甲' from n;")),
                  QString());
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         data.Connect();
-        TQuery& query = data.QuerySearch();
-        data.Search(SearchScope::All, QStringLiteral("甲"), 200, query);
-        const QList<int> ids = Ids(query);
+        const QList<int> ids = Ids(data.Search(SearchScope::All, QStringLiteral("甲"), 200));
         QCOMPARE(ids.size(), 200);
         QCOMPARE(ids.at(0), 2);
         QCOMPARE(ids.at(124), 250);
         QCOMPARE(ids.at(125), 1);
         QCOMPARE(ids.last(), 149);
-        data.Search(SearchScope::All, QString(), 200, query);
-        QCOMPARE(query.RecordCount(), 200);
+        QCOMPARE(data.Search(SearchScope::All, QString(), 200).size(), 200u);
     }
 
-    void failureLeavesTheQueryClosed() {
+    void failureCarriesTheEngineMessage() {
         test::FixtureDir dir;
         QCOMPARE(dir.Exec(QStringLiteral("create table recipe(id integer primary key);")),
                  QString());
-        TdmData data(nullptr, dir.Path());
+        FormulaStore data(dir.Path());
         data.Connect();
-        TQuery& query = data.QuerySearch();
         try {
-            data.Search(SearchScope::All, QStringLiteral("桂"), 200, query);
+            data.Search(SearchScope::All, QStringLiteral("桂"), 200);
             QFAIL("no failure");
         } catch (const DatabaseError& error) {
             QVERIFY2(error.Message().contains(QStringLiteral("no such")),
                      qPrintable(error.Message()));
         }
-        QVERIFY(!query.Active());
-        QCOMPARE(query.RecordCount(), 0);
     }
 
 private:
     test::FixtureDir m_dir;
-    std::unique_ptr<TdmData> m_data;
+    std::unique_ptr<FormulaStore> m_data;
 };
 
 QTEST_GUILESS_MAIN(TestSearch)

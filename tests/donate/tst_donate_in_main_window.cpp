@@ -23,7 +23,7 @@ private slots:
 void DonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
     test::MainFixture fixture;
     QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
-    MainWindow window;
+    MainWindow window(*fixture.Data);
     auto* link = window.StatusBar->findChild<DonateLink*>();
     QVERIFY(link);
     QCOMPARE(link->text(), QStringLiteral("♥ 捐赠"));
@@ -51,7 +51,7 @@ void DonateInMainWindowTest::linkOpensTheDialog() {
     test::MainFixture fixture;
     QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
     test::QrPictureFolder pictures;
-    MainWindow window;
+    MainWindow window(*fixture.Data);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* link = window.StatusBar->findChild<DonateLink*>();

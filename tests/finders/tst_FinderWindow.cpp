@@ -48,7 +48,7 @@ SearchHit Hit(qint32 id) {
 
 struct Window {
     MainFixture Fixture;
-    MainWindow Form;
+    MainWindow Form{*Fixture.Data};
     FakeHerbFinder* Finder = nullptr;
 
     Window() {

@@ -15,14 +15,9 @@ MainFixture::MainFixture(int formulas, const QString& extraSql) {
                    .arg(i);
     }
     SetupError = Dir.Exec(sql + extraSql);
-    Data = std::make_unique<TdmData>(nullptr, Dir.Path());
-    dmData = Data.get();
+    Data = std::make_unique<FormulaStore>(Dir.Path());
     if (SetupError.isEmpty())
         Data->Connect();
-}
-
-MainFixture::~MainFixture() {
-    dmData = nullptr;
 }
 
 } // namespace lumora::test

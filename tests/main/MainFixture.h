@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DataFixture.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/platform/RecordingSideEffects.h"
 
 #include <QString>
@@ -9,17 +9,16 @@
 
 namespace lumora::test {
 
-// A program folder with a small formula database, a connected TdmData in dmData and the
-// recording side effects, for tests that build the main window.
+// A program folder with a small formula database, a connected FormulaStore for the window
+// and the recording side effects, for tests that build the main window.
 class MainFixture {
 public:
     // formulas: how many formulas 1..n to create (name "方剂n", three herb rows each).
     explicit MainFixture(int formulas = 3, const QString& extraSql = QString());
-    ~MainFixture();
 
     FixtureDir Dir;
     RecordingSideEffects Effects;
-    std::unique_ptr<TdmData> Data;
+    std::unique_ptr<FormulaStore> Data;
     QString SetupError;
 };
 

@@ -18,7 +18,7 @@ private slots:
     void searchesAndRecords() {
         MainFixture fixture;
         QCOMPARE(fixture.SetupError, QString());
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         StartRequest request;
         request.Scope = SearchScope::Herb;
@@ -38,7 +38,7 @@ private slots:
     void waitsForAnOpenModalDialog() {
         MainFixture fixture;
         QCOMPARE(fixture.SetupError, QString());
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QDialog dialog(&window);
         dialog.setModal(true);

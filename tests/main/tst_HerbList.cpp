@@ -128,7 +128,7 @@ private slots:
                                               "remark) values(1, %1, %2, %3);")
                                    .arg(Quoted(herb), Quoted(dose), Quoted(remark)));
         QCOMPARE(fixture.SetupError, QString());
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.HerbList->Count(), 1);
 
         TextRecorder recorder;

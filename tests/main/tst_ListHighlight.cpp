@@ -79,7 +79,7 @@ private slots:
     void gesturesThatShowNothingMoveNothing() {
         QFETCH(Gesture, gesture);
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.ResultList->ItemIndex(), 0);
@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, index);
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.ResultList->setFocus();
@@ -125,7 +125,7 @@ private slots:
     // search, until the pointer moves over the list again.
     void hoveredHitStaysMarked() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ListBox* list = window.ResultList;
@@ -162,7 +162,7 @@ private slots:
 
     void leftClickAndDoubleClickStillShowTheHit() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* viewport = window.ResultList->viewport();

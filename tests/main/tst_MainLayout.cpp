@@ -34,7 +34,7 @@ class TestMainLayout : public QObject {
 private slots:
     void init() {
         fixture = std::make_unique<MainFixture>(2);
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(*fixture->Data);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         Settle(*window, {1264, 792});
@@ -131,7 +131,7 @@ private slots:
                                    "values('关键词%1', 0, 1);")
                         .arg(i);
         QVERIFY(fixture->Dir.Exec(rows).isEmpty());
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(*fixture->Data);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         Settle(*window, {1264, 792});

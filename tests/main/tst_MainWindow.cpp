@@ -53,7 +53,7 @@ private slots:
         QFETCH(QString, caption);
         MainFixture fixture(3, meta);
         QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.RecipeCountLabel->text(), recipes);
         QCOMPARE(window.DetailCountLabel->text(), details);
         QCOMPARE(window.ResultLabel->text(), caption);
@@ -61,7 +61,7 @@ private slots:
 
     void startsOnTheFirstHitOfTheWholeDatabase() {
         MainFixture fixture(3, Meta("recipe_count", "1200"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.windowTitle(), QStringLiteral("杏林拾珍"));
         QCOMPARE(window.CurrentScope(), SearchScope::All);
         for (int i = 0; i < 6; ++i)
@@ -102,7 +102,7 @@ private slots:
         MainFixture fixture(
             3, QStringLiteral("insert into search_history(keyword, scope, hit_count) values"
                               "('一', 0, 1), ('二', 2, 1), ('三', 0, 0);"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QVERIFY(!Shown(window.HistoryEmptyLabel));
         const auto buttons = window.HistoryButtons();
         QCOMPARE(buttons[0]->Caption(), QStringLiteral("三"));
@@ -124,7 +124,7 @@ private slots:
         QFETCH(bool, shown);
         MainFixture fixture(1, QStringLiteral("update recipe set caution = '%1';")
                                    .arg(QString(caution).replace(u'\'', QStringLiteral("''"))));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(Shown(window.CautionCard), shown);
         QCOMPARE(window.CautionMemo->toPlainText(), QString(caution).replace(u'\r', QString()));
     }
@@ -133,7 +133,7 @@ private slots:
         MainFixture fixture(2, QStringLiteral("delete from recipe_detail where recipe_id = 2;"
                                               "update recipe_detail set remark = '炙|蜜' "
                                               "where herb = '甘草';"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细（3 味）"));
         QCOMPARE(window.HerbList->Items(),
                  QStringList({QStringLiteral("桂枝 9g"), QStringLiteral("芍药 6g 备注：酒炒"),
@@ -150,7 +150,7 @@ private slots:
     void favouriteCaption() {
         MainFixture fixture(2, QStringLiteral("insert into favorite(recipe_id, note, created_at) "
                                               "values(1, '', '2024-01-01 00:00:00');"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
         QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
                           window.ResultList->ItemRect(1).center());
@@ -159,7 +159,7 @@ private slots:
 
     void emptyDatabaseLeavesThePaneEmpty() {
         MainFixture fixture(0);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.ResultLabel->text(), QStringLiteral("共 0 条方剂（显示前 0 条）"));
         QCOMPARE(window.ResultList->Count(), 0);
         QCOMPARE(window.CurrentId(), 0);
@@ -172,7 +172,7 @@ private slots:
 
     void clicksAndKeysShowTheSelectedHit() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* viewport = window.ResultList->viewport();
@@ -192,7 +192,7 @@ private slots:
     // first name that starts with the committed text, and that hit must be shown.
     void inputMethodInTheListShowsTheHit() {
         MainFixture fixture(3, QStringLiteral("update recipe set name = '桂枝汤' where id = 3;"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.ResultList->setFocus();
@@ -219,7 +219,7 @@ private slots:
                                    "values(1, '药%1', '3g', ''), (2, '药%1', '3g', '');")
                         .arg(i);
         MainFixture fixture(2, rows);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* area = window.findChild<QAbstractScrollArea*>(scroller);
@@ -234,7 +234,7 @@ private slots:
 
     void hoverFollowsThePointerAndIsNotReset() {
         MainFixture fixture(2);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* viewport = window.ResultList->viewport();
@@ -255,7 +255,7 @@ private slots:
 
     void failingFirstSearchIsReportedAndConstructionCompletes() {
         MainFixture fixture(2, QStringLiteral("drop table recipe_detail;"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QCOMPARE(fixture.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
         QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")));
@@ -271,12 +271,12 @@ private slots:
 
     void missingStatisticsEndConstruction() {
         MainFixture fixture(1, QStringLiteral("drop table meta;"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, MainWindow());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, MainWindow(*fixture.Data));
     }
 
     void failureAfterAClickIsReportedAndTheWindowGoesOn() {
         MainFixture fixture(2);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(fixture.Dir.Exec(QStringLiteral("drop table recipe_detail;")).isEmpty());
@@ -304,7 +304,7 @@ private slots:
     void navigationColumnReachableAtEverySize() {
         QFETCH(QSize, client);
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         for (int i = 1; i <= 6; ++i) {
             window.SearchEdit->setText(QStringLiteral("方剂%1").arg(i));
             window.SearchButton->click();
@@ -338,7 +338,7 @@ private slots:
     // A history that cannot be read leaves the buttons as they were.
     void failedHistoryReadKeepsTheButtons() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.SearchEdit->setText(QStringLiteral("方剂2"));
         window.SearchButton->click();
         QVERIFY(Shown(window.HistoryButton1));
@@ -357,7 +357,7 @@ private slots:
     // The favourite toggle and the random pick wait on the database like a search does.
     void slowCommandsShowTheWaitCursor() {
         MainFixture fixture(2);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         const int before = fixture.Effects.WaitCursorShows;
         window.FavoriteButton->click();
         QVERIFY(fixture.Effects.WaitCursorShows > before);
@@ -380,7 +380,7 @@ private slots:
 
     void searchTimerIsPrecise() {
         MainFixture fixture(1);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.SearchTimer->timerType(), Qt::PreciseTimer);
         QCOMPARE(window.SearchTimer->interval(), 320);
     }
@@ -404,7 +404,7 @@ private slots:
 
     void everyControlHasAnAccessibleName() {
         MainFixture fixture(1);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         const auto controls = window.findChildren<QWidget*>();
         for (QWidget* control : controls) {
             if (control->objectName().isEmpty() || control->objectName().startsWith(u'q'))

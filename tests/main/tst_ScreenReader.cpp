@@ -38,7 +38,7 @@ private slots:
     void labelsAreHeardAsTheyShowNow() {
         MainFixture fixture(3, QStringLiteral("insert into meta(key, value) values"
                                               "('recipe_count', '3'), ('detail_count', '9');"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Search(window, QStringLiteral("方剂2"));
@@ -60,7 +60,7 @@ private slots:
 
     void historyButtonsAreHeardAsWhatTheyHold() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         Search(window, QStringLiteral("桂枝"));
         Search(window, QStringLiteral("方剂1"));
         QCOMPARE(HeardName(window.HistoryButton1), QStringLiteral("最近搜索：方剂1"));
@@ -69,7 +69,7 @@ private slots:
 
     void favouriteButtonIsHeardAsItsState() {
         MainFixture fixture(2);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(HeardName(window.FavoriteButton), QStringLiteral("收藏"));
         window.FavoriteButton->click();
         QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
@@ -79,7 +79,7 @@ private slots:
     // The rows keep the names they had; the focused row shows a dotted frame on screen.
     void focusedRowIsFramedAndRowsKeepTheirNames() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.ResultList);
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(QString, control);
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         auto* widget = window.findChild<QWidget*>(control);
         QVERIFY(widget);
         const QString named = keys.toString(QKeySequence::NativeText);
@@ -133,7 +133,7 @@ private slots:
     void keysDoWhatTheirControlsDo() {
         MainFixture fixture(3);
         fixture.Effects.SaveAnswer.clear();
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(window.SearchEdit->hasFocus());
@@ -169,7 +169,7 @@ private slots:
 
     void recentSearchesOpenAsAMenu() {
         MainFixture fixture(3);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(window.SearchEdit, Qt::Key_H, Qt::ControlModifier);

@@ -11,8 +11,8 @@ using namespace lumora::test;
 
 namespace {
 
-RecipeRecord Recipe(const QString& caution) {
-    RecipeRecord recipe;
+Formula Recipe(const QString& caution) {
+    Formula recipe;
     recipe.Id = 7;
     recipe.Name = QStringLiteral("桂枝汤");
     recipe.Source = QStringLiteral("《伤寒论》");
@@ -24,15 +24,15 @@ RecipeRecord Recipe(const QString& caution) {
     return recipe;
 }
 
-QVector<HerbRecord> Herbs(int count) {
-    QVector<HerbRecord> herbs;
+std::vector<HerbRow> Herbs(int count) {
+    std::vector<HerbRow> herbs;
     for (int i = 1; i <= count; ++i)
         herbs.push_back({QStringLiteral("药材%1").arg(i), QStringLiteral("%1g").arg(i),
                          i % 2 ? QStringLiteral("备注%1").arg(i) : QString()});
     return herbs;
 }
 
-QString PageText(const RecipeRecord& recipe, const QVector<HerbRecord>& herbs) {
+QString PageText(const Formula& recipe, const std::vector<HerbRow>& herbs) {
     const std::unique_ptr<QTextDocument> page = FormulaPageDocument(recipe, herbs);
     return PdfText(FormulaPdfBytes(*page));
 }
@@ -48,7 +48,7 @@ class TestFormulaPage : public QObject {
     Q_OBJECT
 private slots:
     void holdsNameSourceFieldsAndEveryHerb() {
-        const QVector<HerbRecord> herbs = Herbs(5);
+        const std::vector<HerbRow> herbs = Herbs(5);
         const QString text = PageText(Recipe(QStringLiteral("表实无汗者忌用")), herbs);
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
         for (const QString& expected :
@@ -60,7 +60,7 @@ private slots:
               QStringLiteral("备注")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         // Each herb row keeps herb, dose and remark together on its line.
-        for (const HerbRecord& herb : herbs) {
+        for (const HerbRow& herb : herbs) {
             const QString row = Squeezed(herb.Herb + herb.Dose + herb.Remark);
             const auto lines = text.split(u'\n');
             QVERIFY2(std::any_of(lines.begin(), lines.end(),
@@ -86,7 +86,7 @@ private slots:
     }
 
     void longTablesGoOnOverNumberedPages() {
-        const QVector<HerbRecord> herbs = Herbs(120);
+        const std::vector<HerbRow> herbs = Herbs(120);
         const QString text = PageText(Recipe({}), herbs);
         const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
@@ -94,7 +94,7 @@ private slots:
             const QStringList lines = pages[i].trimmed().split(u'\n');
             QCOMPARE(lines.last().trimmed(), QString::number(i + 1));
         }
-        for (const HerbRecord& herb : herbs)
+        for (const HerbRow& herb : herbs)
             QVERIFY2(text.contains(herb.Herb + u' '), qPrintable(herb.Herb));
     }
 

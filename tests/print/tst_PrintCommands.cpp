@@ -41,7 +41,7 @@ private slots:
         MainFixture fixture(3);
         QTemporaryDir out;
         fixture.Effects.PrintAnswer = out.filePath(QStringLiteral("printed.pdf"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.CurrentId(), 1);
@@ -53,7 +53,7 @@ private slots:
 
     void cancelledPrintWritesNothing() {
         MainFixture fixture(1);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         PrintShownFormula(window);
         QCOMPARE(fixture.Effects.PrintDialogs, 1);
         QVERIFY(fixture.Effects.Boxes.isEmpty());
@@ -61,7 +61,7 @@ private slots:
 
     void nothingToPrintWithoutAFormula() {
         MainFixture fixture(0);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         QCOMPARE(window.CurrentId(), 0);
         PrintShownFormula(window);
         ExportShownFormulaPdf(window);
@@ -77,7 +77,7 @@ private slots:
     // The memo's own entries stay; the formula's entries follow them.
     void memoMenuKeepsTheEditorsEntries() {
         MainFixture fixture(2);
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         const std::unique_ptr<QMenu> menu = MemoContextMenu(window, *window.EffectMemo, {});
         QVERIFY(Entry(*menu, QStringLiteral("edit-copy")));
         QVERIFY(Entry(*menu, QStringLiteral("select-all")));
@@ -101,7 +101,7 @@ private slots:
         MainFixture fixture(2);
         QTemporaryDir out;
         fixture.Effects.SaveAnswer = out.filePath(QStringLiteral("formula.pdf"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         const std::unique_ptr<QMenu> menu = MemoContextMenu(window, *window.UsageMemo, {});
         Entry(*menu, QStringLiteral("ExportPdfAction"))->trigger();
         QCOMPARE(fixture.Effects.SaveRequests.size(), 1);
@@ -117,7 +117,7 @@ private slots:
         MainFixture fixture(1);
         QTemporaryDir out;
         fixture.Effects.SaveAnswer = out.filePath(QStringLiteral("gone/formula.pdf"));
-        MainWindow window;
+        MainWindow window(*fixture.Data);
         ExportShownFormulaPdf(window);
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("导出 PDF 失败：")));

@@ -1,6 +1,6 @@
 #include "HostileFiles.h"
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 #include <QFile>
 #include <QtTest>
@@ -15,43 +15,31 @@ const SearchScope AllScopes[] = {SearchScope::All,    SearchScope::Name,   Searc
 
 // Every operation the window uses, on every scope, with every row read back; what a
 // failure says is returned so that a test can judge it.
-QString ExerciseAll(TdmData& data) {
+QString ExerciseAll(FormulaStore& data) {
     try {
         for (SearchScope scope : AllScopes) {
             for (const QString& keyword : {QString(), QStringLiteral("汤"), QStringLiteral("%")}) {
-                TQuery& hits = data.QuerySearch();
-                data.Search(scope, keyword, 200, hits);
-                for (hits.First(); !hits.Eof(); hits.Next()) {
-                    const qint32 id = hits.FieldAsInteger(QStringLiteral("id"));
-                    for (int i = 0; i < hits.FieldCount(); ++i)
-                        (void)hits.FieldAsString(i);
-                    (void)hits.FieldAsInteger(QStringLiteral("herb_count"));
-                    data.GetRecipe(id, data.QueryRecipe());
-                    data.GetDetails(id, data.QueryDetail());
-                    for (TQuery& q : {std::ref(data.QueryRecipe()), std::ref(data.QueryDetail())})
-                        for (q.First(); !q.Eof(); q.Next())
-                            for (int i = 0; i < q.FieldCount(); ++i)
-                                (void)q.FieldAsString(i);
-                    (void)data.IsFavorite(id);
+                for (const SearchHit& hit : data.Search(scope, keyword, 200)) {
+                    (void)data.Recipe(hit.Id);
+                    (void)data.Herbs(hit.Id);
+                    (void)data.IsFavorite(hit.Id);
                 }
             }
         }
         (void)data.RandomRecipeId();
-        (void)data.GetMeta(QStringLiteral("recipe_count"));
-        (void)data.GetMeta(QStringLiteral("detail_count"));
-        data.GetHistory(6, data.QueryHistory());
+        (void)data.Meta(QStringLiteral("recipe_count"));
+        (void)data.Meta(QStringLiteral("detail_count"));
+        (void)data.RecentKeywords(6);
     } catch (const Failure& failure) {
         return failure.Message();
     }
     return QString();
 }
 
-QStringList SearchNames(TdmData& data, SearchScope scope, const QString& keyword) {
+QStringList SearchNames(FormulaStore& data, SearchScope scope, const QString& keyword) {
     QStringList names;
-    TQuery& hits = data.QuerySearch();
-    data.Search(scope, keyword, 200, hits);
-    for (hits.First(); !hits.Eof(); hits.Next())
-        names << hits.FieldAsString(QStringLiteral("name"));
+    for (const SearchHit& hit : data.Search(scope, keyword, 200))
+        names << hit.Name;
     return names;
 }
 
@@ -61,12 +49,12 @@ class TestHostileDatabase : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::HostileDir> m_dir;
-    std::unique_ptr<TdmData> m_data;
+    std::unique_ptr<FormulaStore> m_data;
 
     void Make(const test::HostileMaker& make) {
         m_dir = std::make_unique<test::HostileDir>();
         QCOMPARE(make(*m_dir), QString());
-        m_data = std::make_unique<TdmData>(nullptr, m_dir->Path());
+        m_data = std::make_unique<FormulaStore>(m_dir->Path());
     }
     void Open(const QString& sql, const char* schema = test::SchemaSql) {
         Make(test::FromSql(schema, sql));
@@ -107,20 +95,18 @@ private slots:
         Open(rows, test::UntypedSchema);
         QCOMPARE(ExerciseAll(*m_data), QString());
 
-        TQuery& hits = m_data->QuerySearch();
-        m_data->Search(SearchScope::All, QString(), 200, hits);
         bool seen = false;
-        for (hits.First(); !hits.Eof(); hits.Next()) {
-            if (hits.FieldAsInteger(QStringLiteral("id")) != 1)
+        for (const SearchHit& hit : m_data->Search(SearchScope::All, QString(), 200)) {
+            if (hit.Id != 1)
                 continue;
             seen = true;
-            QCOMPARE(hits.FieldAsString(QStringLiteral("name")), name);
-            QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), herbCount);
+            QCOMPARE(hit.Name, name);
+            QCOMPARE(hit.HerbCount, herbCount);
         }
         QVERIFY(seen);
-        m_data->GetDetails(1, m_data->QueryDetail());
-        QCOMPARE(m_data->QueryDetail().RecordCount(), 1);
-        QCOMPARE(m_data->QueryDetail().FieldAsString(QStringLiteral("dose")), firstDose);
+        const std::vector<HerbRow> herbs = m_data->Herbs(1);
+        QCOMPARE(herbs.size(), 1u);
+        QCOMPARE(herbs[0].Dose, firstDose);
     }
 
     // An id the 32-bit formula id cannot hold must not pass for another formula's id: 2^32 + 1
@@ -128,37 +114,32 @@ private slots:
     void idsAboveThirtyTwoBitsAreNotAliased() {
         Open(test::BigIdRows());
         QCOMPARE(ExerciseAll(*m_data), QString());
-        TQuery& hits = m_data->QuerySearch();
-        m_data->Search(SearchScope::All, QString(), 200, hits);
-        QCOMPARE(hits.RecordCount(), 4);
-        for (hits.First(); !hits.Eof(); hits.Next()) {
-            const QString name = hits.FieldAsString(QStringLiteral("name"));
-            const qint32 id = hits.FieldAsInteger(QStringLiteral("id"));
-            QVERIFY2(name == QStringLiteral("桂枝汤") ? id == 1 : id != 1, qPrintable(name));
-        }
-        QCOMPARE(hits.FieldAsString(QStringLiteral("id")), QString()); // past the end
-        m_data->Search(SearchScope::Name, QStringLiteral("大id"), 200, hits);
-        QCOMPARE(hits.FieldAsString(QStringLiteral("id")), QStringLiteral("4294967297"));
-        QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), 1);
+        const std::vector<SearchHit> hits = m_data->Search(SearchScope::All, QString(), 200);
+        QCOMPARE(hits.size(), 4u);
+        for (const SearchHit& hit : hits)
+            QVERIFY2(hit.Name == QStringLiteral("桂枝汤") ? hit.Id == 1 : hit.Id != 1,
+                     qPrintable(hit.Name));
+        const std::vector<SearchHit> big =
+            m_data->Search(SearchScope::Name, QStringLiteral("大id"), 200);
+        QCOMPARE(big.size(), 1u);
+        QCOMPARE(big[0].Id, 0);
+        QCOMPARE(big[0].HerbCount, 1);
     }
 
     void hugeCompositionAndManyHerbRows() {
         const QString composition = test::HugeComposition();
         Open(test::HugeFormulaRows(composition));
-        m_data->GetRecipe(1, m_data->QueryRecipe());
-        QCOMPARE(m_data->QueryRecipe().FieldAsString(QStringLiteral("ingredients")), composition);
+        QCOMPARE(m_data->Recipe(1)->Ingredients, composition);
 
-        TQuery& details = m_data->QueryDetail();
-        m_data->GetDetails(1, details);
-        QCOMPARE(details.RecordCount(), 10000);
-        int expected = 1;
-        for (details.First(); !details.Eof(); details.Next(), ++expected)
-            QCOMPARE(details.FieldAsInteger(QStringLiteral("id")), expected);
+        const std::vector<HerbRow> herbs = m_data->Herbs(1);
+        QCOMPARE(herbs.size(), 10000u);
+        for (std::size_t i = 0; i < herbs.size(); ++i) // in the order of their ids
+            QCOMPARE(herbs[i].Herb, QStringLiteral("herb%1").arg(i + 1));
 
-        TQuery& hits = m_data->QuerySearch();
-        m_data->Search(SearchScope::Herb, QStringLiteral("END"), 200, hits);
-        QCOMPARE(hits.RecordCount(), 1);
-        QCOMPARE(hits.FieldAsInteger(QStringLiteral("herb_count")), 10000);
+        const std::vector<SearchHit> hits =
+            m_data->Search(SearchScope::Herb, QStringLiteral("END"), 200);
+        QCOMPARE(hits.size(), 1u);
+        QCOMPARE(hits[0].HerbCount, 10000);
     }
 
     // Names of any script or none: each is found by itself and comes back unchanged.
@@ -180,8 +161,7 @@ private slots:
         QFETCH(QString, keyword);
         Open(test::NamedFormulaRows(name));
         QCOMPARE(SearchNames(*m_data, SearchScope::Name, keyword), QStringList{name});
-        m_data->GetRecipe(1, m_data->QueryRecipe());
-        QCOMPARE(m_data->QueryRecipe().FieldAsString(QStringLiteral("name")), name);
+        QCOMPARE(m_data->Recipe(1)->Name, name);
         QCOMPARE(ExerciseAll(*m_data), QString());
     }
 
@@ -196,8 +176,7 @@ private slots:
             QVERIFY(!names.contains(QStringLiteral("麻黄汤")));
             QVERIFY_THROWS_NO_EXCEPTION(m_data->AddHistory(lone, scope, 0));
         }
-        m_data->GetHistory(6, m_data->QueryHistory());
-        QCOMPARE(m_data->QueryHistory().RecordCount(), 6);
+        QCOMPARE(m_data->RecentKeywords(6).size(), 6);
         QCOMPARE(ExerciseAll(*m_data), QString());
     }
 
@@ -261,7 +240,7 @@ private slots:
         m_data->Connect();
         QCOMPARE(SearchNames(*m_data, SearchScope::All, QString()),
                  QStringList{QStringLiteral("桂枝汤")});
-        QCOMPARE(m_data->GetMeta(QStringLiteral("recipe_count")), QStringLiteral("1"));
+        QCOMPARE(m_data->Meta(QStringLiteral("recipe_count")), QStringLiteral("1"));
         m_data->ToggleFavorite(1);
         QCOMPARE(ExerciseAll(*m_data), QString());
         m_data.reset();
@@ -304,7 +283,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, read);
         Open(QStringLiteral("insert into meta values('recipe_count', %1);").arg(stored));
-        QCOMPARE(m_data->GetMeta(QStringLiteral("recipe_count")), read);
+        QCOMPARE(m_data->Meta(QStringLiteral("recipe_count")), read);
     }
 };
 

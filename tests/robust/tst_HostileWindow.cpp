@@ -2,7 +2,7 @@
 #include "app/LumoraApplication.h"
 #include "app/Startup.h"
 #include "app/WindowFactory.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "ui/main/CsvExport.h"
 #include "ui/main/MainWindow.h"
 #include "ui/platform/RecordingSideEffects.h"
@@ -34,7 +34,7 @@ QString PlainRows(const QString& meta) {
            meta;
 }
 
-// The program as it starts: a connected data-access object and the main window, built by
+// The program as it starts: a connected store and the main window, built by
 // the start-up code and shown for one turn of the message loop.
 class Session {
 public:
@@ -42,25 +42,23 @@ public:
         SetupError = make(Dir);
         if (!SetupError.isEmpty())
             return;
-        Data = std::make_unique<TdmData>(nullptr, Dir.Path());
-        dmData = Data.get();
-        Window = ConnectAndRun(*Data, [] {
-            std::unique_ptr<QWidget> window = CreateMainWindow();
+        Data = std::make_unique<FormulaStore>(Dir.Path());
+        Window = ConnectAndRun(*Data, [](FormulaStore& store) {
+            std::unique_ptr<QWidget> window = CreateMainWindow(store);
             QTimer::singleShot(0, window.get(), &QWidget::close);
             return window;
         });
         Form = qobject_cast<MainWindow*>(Window.get());
     }
     ~Session() {
-        // The window goes first: it reads dmData while it closes down.
+        // The window goes first: it may read the store while it closes down.
         Window.reset();
-        dmData = nullptr;
     }
 
     HostileDir Dir;
     QString SetupError;
     RecordingSideEffects Effects;
-    std::unique_ptr<TdmData> Data;
+    std::unique_ptr<FormulaStore> Data;
     std::unique_ptr<QWidget> Window;
     MainWindow* Form = nullptr;
 };
@@ -181,7 +179,7 @@ void DriveEverything(Session& session, const QString& keyword, const QString& ex
             QCOMPARE(form.FavoriteButton->Caption(), before);
             break;
         }
-        QCOMPARE(form.FavoriteButton->Caption(), dmData->IsFavorite(form.CurrentId())
+        QCOMPARE(form.FavoriteButton->Caption(), session.Data->IsFavorite(form.CurrentId())
                                                      ? QStringLiteral("★ 已收藏")
                                                      : QStringLiteral("☆ 收藏"));
         QVERIFY(form.FavoriteButton->Caption() != before);
@@ -197,7 +195,7 @@ void DriveEverything(Session& session, const QString& keyword, const QString& ex
         Click(form.NavFavoriteButton);
         if (effects.Boxes.size() == boxes) {
             QCOMPARE(form.ResultList->Count(), favourites + 1);
-            QVERIFY(dmData->IsFavorite(id));
+            QVERIFY(session.Data->IsFavorite(id));
             while (form.CurrentId() != id && form.ResultList->ItemIndex() + 1 < favourites + 1)
                 QTest::keyClick(form.ResultList, Qt::Key_Down);
             QCOMPARE(form.CurrentId(), id);

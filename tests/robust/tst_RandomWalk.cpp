@@ -7,8 +7,8 @@
 // LUMORA_WALK_SEED replays a walk, LUMORA_WALK_STEPS sets its length (10,000 by default),
 // LUMORA_WALK_LOG names a file that receives every action as it happens.
 #include "WalkLog.h"
+#include "data/FormulaStore.h"
 #include "data/TextRules.h"
-#include "data/uData.h"
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonateLink.h"
 #include "ui/main/MainWindow.h"
@@ -158,10 +158,11 @@ const QStringList& OddCommits() {
 // One run of the walk over the window; Problem() holds the first broken invariant.
 class Walker {
 public:
-    Walker(MainWindow& form, RecordingSideEffects& effects, test::WalkLog& log,
+    Walker(MainWindow& form, FormulaStore& store, RecordingSideEffects& effects, test::WalkLog& log,
            const QString& exportDir, QStringList words, QStringList initials)
-        : m_form(form), m_effects(effects), m_log(log), m_rng(SeededGenerator(log.Seed())),
-          m_exportDir(exportDir), m_words(std::move(words)), m_initials(std::move(initials)) {}
+        : m_form(form), m_store(store), m_effects(effects), m_log(log),
+          m_rng(SeededGenerator(log.Seed())), m_exportDir(exportDir), m_words(std::move(words)),
+          m_initials(std::move(initials)) {}
 
     // Runs one random action and checks the window afterwards; false once a check failed.
     bool Step();
@@ -228,6 +229,8 @@ private:
     void Paint();
 
     MainWindow& m_form;
+    // The window's own store: the checks read what the window would read.
+    FormulaStore& m_store;
     RecordingSideEffects& m_effects;
     test::WalkLog& m_log;
     QRandomGenerator m_rng;
@@ -743,16 +746,12 @@ void Walker::CheckDetail() {
             Fail(QStringLiteral("the empty detail pane is not empty"));
         return;
     }
-    dmData->GetRecipe(id, dmData->QueryRecipe());
-    TQuery& recipe = dmData->QueryRecipe();
-    recipe.First();
-    if (recipe.IsEmpty() ||
-        recipe.FieldAsString(QStringLiteral("name")) != m_form.DetailNameLabel->text())
+    const std::optional<Formula> recipe = m_store.Recipe(id);
+    if (!recipe || recipe->Name != m_form.DetailNameLabel->text())
         Fail(QStringLiteral("the pane shows %1 for formula %2")
                  .arg(Shown(m_form.DetailNameLabel->text()))
                  .arg(id));
-    dmData->GetDetails(id, dmData->QueryDetail());
-    const int herbs = dmData->QueryDetail().RecordCount();
+    const int herbs = int(m_store.Herbs(id).size());
     if (m_form.HerbList->Count() != herbs ||
         m_form.HerbTitleLabel->text() != QStringLiteral("用药明细（%1 味）").arg(herbs))
         Fail(QStringLiteral("formula %1 has %2 herb rows, the pane lists %3 under %4")
@@ -760,7 +759,7 @@ void Walker::CheckDetail() {
                  .arg(herbs)
                  .arg(m_form.HerbList->Count())
                  .arg(m_form.HerbTitleLabel->text()));
-    const QString caption = dmData->IsFavorite(id) ? Favourite : NotFavourite;
+    const QString caption = m_store.IsFavorite(id) ? Favourite : NotFavourite;
     if (m_form.FavoriteButton->Caption() != caption)
         Fail(QStringLiteral("the favourite button reads %1 for formula %2, the table says %3")
                  .arg(m_form.FavoriteButton->Caption())
@@ -782,21 +781,19 @@ void Walker::CheckHistory() {
     }
     if (m_form.HistoryEmptyLabel->isHidden() == (visible == 0))
         Fail(QStringLiteral("the empty-history label disagrees with %1 buttons").arg(visible));
-    TQuery& rows = dmData->QueryHistory();
-    dmData->GetHistory(6, rows);
-    if (rows.RecordCount() != visible) {
-        Fail(QStringLiteral("%1 history buttons for %2 rows").arg(visible).arg(rows.RecordCount()));
+    const QStringList keywords = m_store.RecentKeywords(6);
+    if (keywords.size() != visible) {
+        Fail(QStringLiteral("%1 history buttons for %2 rows").arg(visible).arg(keywords.size()));
         return;
     }
-    rows.First();
+    qsizetype row = 0;
     for (FlatButton* button : m_form.HistoryButtons()) {
-        if (rows.Eof())
+        if (row == keywords.size())
             break;
-        if (button->Caption() != rows.FieldAsString(QStringLiteral("keyword")))
+        if (button->Caption() != keywords.at(row))
             Fail(QStringLiteral("history button %1 reads %2, the table %3")
-                     .arg(button->objectName(), Shown(button->Caption()),
-                          Shown(rows.FieldAsString(QStringLiteral("keyword")))));
-        rows.Next();
+                     .arg(button->objectName(), Shown(button->Caption()), Shown(keywords.at(row))));
+        ++row;
     }
 }
 
@@ -984,17 +981,16 @@ void RandomWalkTest::walkThroughTheWindow() {
     QGuiApplication::styleHints()->setKeyboardInputInterval(0);
 
     RecordingSideEffects effects;
-    TdmData data(nullptr, m_dir.path());
-    dmData = &data;
+    FormulaStore data(m_dir.path());
     data.Connect();
     {
-        MainWindow form;
+        MainWindow form(data);
         form.resize(1264, 792);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
-        Walker walker(form, effects, log, QDir(m_dir.path()).filePath(QStringLiteral("exports")),
-                      m_words, m_initials);
+        Walker walker(form, data, effects, log,
+                      QDir(m_dir.path()).filePath(QStringLiteral("exports")), m_words, m_initials);
         // Caches, fonts and the allocator's pools fill during the first actions; memory
         // is measured from there on, at the warm-up, half-way through the rest and at the end.
         const int warmUp = qMin(steps / 5, 1000);
@@ -1053,7 +1049,6 @@ void RandomWalkTest::walkThroughTheWindow() {
             }
         }
     }
-    dmData = nullptr;
 }
 
 QTEST_MAIN(RandomWalkTest)

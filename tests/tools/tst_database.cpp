@@ -1,6 +1,6 @@
 // The database lumora-db writes: schema, search text, carry-over of the user's data,
 // all-or-nothing writing, and the bundled collection itself.
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 #include "tools/db/DatabaseWriter.h"
 #include "tools/db/JsonSource.h"
 #include "tools/db/SearchText.h"
@@ -347,12 +347,11 @@ void TestDatabase::bundledCollectionAnswersTheProgramsSearches() {
         built = true;
     }
     // Through the program's own data layer, as the main window searches.
-    lumora::TdmData data(nullptr, dir.path());
+    lumora::FormulaStore data(dir.path());
     data.Connect();
-    data.Search(lumora::SearchScope(scope), keyword, 200, data.QuerySearch());
     QStringList names;
-    for (auto& q = data.QuerySearch(); !q.Eof(); q.Next())
-        names << q.FieldAsString(QStringLiteral("name"));
+    for (const lumora::SearchHit& hit : data.Search(lumora::SearchScope(scope), keyword, 200))
+        names << hit.Name;
     QVERIFY2(names.contains(formula), qPrintable(names.join(' ')));
 }
 

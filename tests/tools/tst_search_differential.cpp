@@ -6,8 +6,8 @@
 #include "DataFixture.h"
 #include "data/Connection.h"
 #include "data/Failure.h"
+#include "data/FormulaStore.h"
 #include "data/SearchAid.h"
-#include "data/uData.h"
 #include "tools/db/DatabaseWriter.h"
 #include "tools/db/JsonSource.h"
 #include "tools/db/Synthetic.h"
@@ -61,7 +61,7 @@ QString AsciiUpper(QString text) {
     return text;
 }
 
-// A hit as the program's query reads it: text columns NULL as "", numbers as digits.
+// A hit as the program reads it: text columns NULL as "", numbers as digits.
 using Row = QStringList;
 
 QString CellText(sqlite3_stmt* stmt, int column) {
@@ -121,7 +121,8 @@ Outcome Reference(sqlite3* db, int scope, const QString& keyword, int limit) {
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
-        for (int c = 0; c < 7; ++c)
+        // id, name, source, effect, ingredients and herb_count: what a hit carries
+        for (int c : {0, 1, 2, 3, 4, 6})
             row << CellText(stmt, c);
         outcome.Rows << row;
     }
@@ -133,20 +134,19 @@ Outcome Reference(sqlite3* db, int scope, const QString& keyword, int limit) {
     return outcome;
 }
 
-Outcome Program(TdmData& data, int scope, const QString& keyword, int limit) {
+Outcome Program(FormulaStore& data, int scope, const QString& keyword, int limit) {
     Outcome outcome;
-    TQuery& hits = data.QuerySearch();
+    std::vector<SearchHit> hits;
     try {
-        data.Search(SearchScope(scope), keyword, limit, hits);
+        hits = data.Search(SearchScope(scope), keyword, limit);
     } catch (const DatabaseError& e) {
         outcome.Error = e.Message();
         return outcome;
     }
-    for (hits.First(); !hits.Eof(); hits.Next()) {
-        Row row;
-        for (int c = 0; c < 7; ++c)
-            row << hits.FieldAsString(c);
-        outcome.Rows << row;
+    for (const SearchHit& hit : hits) {
+        outcome.Rows << Row{
+            QString::number(hit.Id),       hit.Name, hit.Source, hit.Effect, hit.Ingredients,
+            QString::number(hit.HerbCount)};
     }
     return outcome;
 }
@@ -323,7 +323,7 @@ private slots:
     void sameHitsAsTheStatement() {
         QFETCH(QString, file);
         const QString path = m_files.value(file);
-        TdmData data(nullptr, QFileInfo(path).absolutePath());
+        FormulaStore data(QFileInfo(path).absolutePath());
         data.Connect();
         sqlite3* plain = nullptr;
         QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr),
@@ -331,7 +331,7 @@ private slots:
         int compared = 0;
         int withHits = 0;
         for (const QString& keyword : Keywords()) {
-            for (int scope = SearchScope::All; scope <= SearchScope::Favorite; ++scope) {
+            for (int scope = int(SearchScope::All); scope <= int(SearchScope::Favorite); ++scope) {
                 // The program asks for 200; the others reach the edges of the bands: a
                 // first band that fills the limit, none, and no limit (negative).
                 for (const int limit : {200, 3, 0, -1}) {

@@ -1,7 +1,7 @@
 #include "tools/db/QueryCommand.h"
 
 #include "data/Failure.h"
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 #include <QFileInfo>
 
@@ -11,15 +11,12 @@ int RunQuery(const std::string& databasePath, int scope, int limit, const std::s
              std::ostream& out, std::ostream& err) {
     const QString path = QString::fromStdString(databasePath);
     try {
-        TdmData data(nullptr, QFileInfo(path).absolutePath());
-        data.SetDatabasePath(QFileInfo(path).absoluteFilePath());
-        data.Connect();
-        TQuery& hits = data.QuerySearch();
-        data.Search(SearchScope(scope), QString::fromStdString(keyword), limit, hits);
-        for (hits.First(); !hits.Eof(); hits.Next()) {
-            out << hits.FieldAsInteger(QStringLiteral("id")) << '\t'
-                << hits.FieldAsString(QStringLiteral("name")).toStdString() << '\n';
-        }
+        FormulaStore store(QFileInfo(path).absolutePath());
+        store.SetDatabasePath(QFileInfo(path).absoluteFilePath());
+        store.Connect();
+        for (const SearchHit& hit :
+             store.Search(SearchScope(scope), QString::fromStdString(keyword), limit))
+            out << hit.Id << '\t' << hit.Name.toStdString() << '\n';
         out.flush();
         return 0;
     } catch (const Failure& e) {

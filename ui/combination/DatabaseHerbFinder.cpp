@@ -1,11 +1,10 @@
+#include "data/FormulaStore.h"
 #include "data/herbs/CombinationSearch.h"
 #include "data/herbs/HerbCompletion.h"
 #include "data/herbs/HerbVocabulary.h"
 #include "data/herbs/Incompatibility.h"
 #include "data/herbs/SimilarFormulas.h"
-#include "data/uData.h"
 #include "ui/combination/HerbFinder.h"
-#include "ui/main/RecipeRecord.h"
 
 namespace lumora {
 
@@ -15,26 +14,22 @@ namespace {
 // never changes it while it runs.
 class DatabaseHerbFinder final : public HerbFinder {
 public:
+    explicit DatabaseHerbFinder(FormulaStore& store) : m_store(store) {}
     bool HasVocabulary() override { return !Vocabulary().IsEmpty(); }
     QStringList CompleteHerb(const QString& typed, int limit) override {
-        return lumora::CompleteHerb(dmData->Database(), typed, limit);
+        return lumora::CompleteHerb(m_store.connection(), typed, limit);
     }
     CombinationResult FindByCombination(const CombinationQuery& query, int limit) override {
-        return lumora::FindByCombination(dmData->Database(), query, limit);
+        return lumora::FindByCombination(m_store.connection(), query, limit);
     }
     std::vector<SimilarFormula> FindSimilar(qint32 id, int limit) override {
-        return lumora::FindSimilar(dmData->Database(), id, limit);
+        return lumora::FindSimilar(m_store.connection(), id, limit);
     }
     std::optional<ComparedFormula> Sheet(qint32 id) override {
-        dmData->GetRecipe(id, dmData->QueryRecipe());
-        const std::optional<RecipeRecord> recipe = ReadRecipe(dmData->QueryRecipe());
+        const std::optional<Formula> recipe = m_store.Recipe(id);
         if (!recipe)
             return std::nullopt;
-        dmData->GetDetails(id, dmData->QueryDetail());
-        const QVector<HerbRecord> herbs = ReadHerbs(dmData->QueryDetail());
-        ComparedFormula sheet{recipe->Id, recipe->Name, recipe->Source, {}};
-        sheet.Herbs.assign(herbs.begin(), herbs.end());
-        return sheet;
+        return ComparedFormula{recipe->Id, recipe->Name, recipe->Source, m_store.Herbs(id)};
     }
     QString Canonical(const QString& asWritten) override {
         return Vocabulary().Canonical(asWritten);
@@ -46,17 +41,18 @@ public:
 private:
     const HerbVocabulary& Vocabulary() {
         if (!m_vocabulary)
-            m_vocabulary = HerbVocabulary::Load(dmData->Database());
+            m_vocabulary = HerbVocabulary::Load(m_store.connection());
         return *m_vocabulary;
     }
 
+    FormulaStore& m_store;
     std::optional<HerbVocabulary> m_vocabulary;
 };
 
 } // namespace
 
-std::unique_ptr<HerbFinder> CreateDatabaseHerbFinder() {
-    return std::make_unique<DatabaseHerbFinder>();
+std::unique_ptr<HerbFinder> CreateDatabaseHerbFinder(FormulaStore& store) {
+    return std::make_unique<DatabaseHerbFinder>(store);
 }
 
 } // namespace lumora

@@ -3,7 +3,7 @@
 #include "data/herbs/CombinationSearch.h"
 #include "data/herbs/Incompatibility.h"
 #include "data/herbs/SimilarFormulas.h"
-#include "ui/main/HerbRow.h"
+#include "data/Formula.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace lumora {
+
+class FormulaStore;
 
 // One formula as the comparison shows it: name and source above its column, its herb rows.
 struct ComparedFormula {
@@ -42,6 +44,6 @@ public:
 };
 
 // The finder over the program's open database.
-std::unique_ptr<HerbFinder> CreateDatabaseHerbFinder();
+std::unique_ptr<HerbFinder> CreateDatabaseHerbFinder(FormulaStore& store);
 
 } // namespace lumora

@@ -4,7 +4,7 @@
 
 namespace lumora {
 
-QString FormulaClipboardText(const RecipeRecord& recipe, const QVector<HerbRecord>& herbs) {
+QString FormulaClipboardText(const Formula& recipe, const std::vector<HerbRow>& herbs) {
     // CR LF even on Linux: the text is meant to be pasted into any editor, Windows ones included.
     const QString crlf = QStringLiteral("\r\n");
     QString text;
@@ -17,7 +17,7 @@ QString FormulaClipboardText(const RecipeRecord& recipe, const QVector<HerbRecor
     text += QStringLiteral("注意：") + recipe.Caution + crlf;
     text += crlf;
     text += QStringLiteral("用药明细：") + crlf;
-    for (const HerbRecord& herb : herbs) {
+    for (const HerbRow& herb : herbs) {
         text += herb.Herb + QStringLiteral("  ") + herb.Dose;
         // A remark of blanks only would give an empty pair of brackets; the stored text is
         // kept as it is otherwise.

@@ -12,7 +12,7 @@ QString CsvHeaderLine() {
     return QStringLiteral("ID,方剂名称,出处,功效,药物组成,炮制,用法,注意,用药条数");
 }
 
-QString CsvHitLine(const std::optional<RecipeRecord>& recipe, qint32 herbCount) {
+QString CsvHitLine(const std::optional<Formula>& recipe, qint32 herbCount) {
     QStringList fields;
     if (recipe) {
         fields << QString::number(recipe->Id) << recipe->Name << recipe->Source << recipe->Effect

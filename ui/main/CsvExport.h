@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/RecipeRecord.h"
+#include "data/Formula.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,7 +17,7 @@ QString CsvQuote(const QString& text);
 QString CsvHeaderLine();
 // One hit's line without its line end: nine quoted fields. Columns 1 to 8 come from the
 // formula read at export time (all empty when it has vanished), column 9 from the hit.
-QString CsvHitLine(const std::optional<RecipeRecord>& recipe, qint32 herbCount);
+QString CsvHitLine(const std::optional<Formula>& recipe, qint32 herbCount);
 // The file's bytes: UTF-8 byte-order mark, then every line followed by CR LF.
 QByteArray CsvFileBytes(const QStringList& lines);
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/main/HerbRow.h"
-#include "ui/main/SearchHit.h"
+#include "data/Formula.h"
 
 #include <QColor>
 #include <QRect>

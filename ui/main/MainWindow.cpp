@@ -39,7 +39,7 @@ template <class T> void Take(const LoadedLayout& layout, const char* name, T*& m
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
     // The window and its controls, from the stored layout.
     const LoadedLayout layout = LoadMainLayout(this);
     Take(layout, "Header", Header);
@@ -137,8 +137,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
     // The scope buttons, indexed by scope; the whole database selected.
     m_navButtons = {NavAllButton,    NavNameButton,   NavHerbButton,
-                   NavEffectButton, NavSourceButton, NavFavoriteButton};
-    m_navButtons[m_currentScope]->SetSelected(true);
+                    NavEffectButton, NavSourceButton, NavFavoriteButton};
+    m_navButtons[std::size_t(m_currentScope)]->SetSelected(true);
     CreateFinderButtons();
     ConnectControls();
 
@@ -250,9 +250,9 @@ QPoint CentredTopLeft(const QRect& area, const QSize& outer) {
 }
 
 void MainWindow::LoadStats() {
-    const qint32 recipes = StrToIntDef(dmData->GetMeta(QStringLiteral("recipe_count")), 0);
+    const qint32 recipes = StrToIntDef(m_store.Meta(QStringLiteral("recipe_count")), 0);
     RecipeCountLabel->setText(QStringLiteral("方剂  ") + FormatGrouped(recipes));
-    const qint32 details = StrToIntDef(dmData->GetMeta(QStringLiteral("detail_count")), 0);
+    const qint32 details = StrToIntDef(m_store.Meta(QStringLiteral("detail_count")), 0);
     DetailCountLabel->setText(QStringLiteral("明细  ") + FormatGrouped(details) +
                               QStringLiteral(" 条用药记录"));
 }

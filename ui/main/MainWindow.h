@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/FormulaStore.h"
 #include "data/herbs/CombinationSearch.h"
-#include "data/uData.h"
 #include "ui/main/ListBox.h"
 #include "ui/main/ValueListModel.h"
 #include "ui/platform/SideEffects.h"
@@ -38,7 +38,8 @@ QPoint CentredTopLeft(const QRect& area, const QSize& outer);
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The store is used for the window's whole life; it must outlive every call into it.
+    explicit MainWindow(FormulaStore& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // ---- Controls of the stored layout, in tree order ----
@@ -159,6 +160,8 @@ public:
     // ---- Read-only views of the window's state (for the window's own tests) ----
     const std::vector<SearchHit>& Results() const { return m_hits->values(); }
     qint32 CurrentId() const { return m_currentId; }
+    // The store the window reads; for commands that read a formula afresh.
+    FormulaStore& Store() { return m_store; }
     SearchScope CurrentScope() const { return m_currentScope; }
     qint32 HoverItem() const { return ResultList->HoverRow(); }
     const std::array<FlatButton*, 6>& NavButtons() const { return m_navButtons; }
@@ -174,7 +177,7 @@ private:
     void LoadStats();
     void RunSearch(bool recordHistory);
     void RefreshHistory();
-    void FillResults();
+    void FillResults(std::vector<SearchHit> found);
     void ShowRecipe(qint32 id);
     void ClearDetail();
     void UpdateFavoriteButton();
@@ -204,6 +207,7 @@ private:
     // The rows of the result list and of the herb list.
     SearchHitModel* m_hits = new SearchHitModel(this);
     HerbRowModel* m_herbs = new HerbRowModel(this);
+    FormulaStore& m_store;
     qint32 m_currentId = 0;
     SearchScope m_currentScope = SearchScope::All;
     std::array<FlatButton*, 6> m_navButtons{};

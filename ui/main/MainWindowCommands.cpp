@@ -2,7 +2,6 @@
 #include "ui/main/ClipboardText.h"
 #include "ui/main/CsvExport.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecipeRecord.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/theme/FlatButton.h"
 
@@ -94,7 +93,7 @@ void MainWindow::FavoriteClick(QObject* /*Sender*/) {
         // Another process's lock can hold the toggle for seconds; the cursor says so. It is
         // back to normal before a failure's box appears.
         WaitCursor busy;
-        dmData->ToggleFavorite(m_currentId);
+        m_store.ToggleFavorite(m_currentId);
         UpdateFavoriteButton();
         if (m_currentScope == SearchScope::Favorite)
             RunSearch(false);
@@ -108,7 +107,7 @@ void MainWindow::RandomClick(QObject* /*Sender*/) {
     try {
         WaitCursor busy;
         SearchTimer->stop();
-        const qint32 id = dmData->RandomRecipeId();
+        const qint32 id = m_store.RandomRecipeId();
         SetSearchText(*this, QString());
         // The random formula stays on screen: no debounced search may replace it.
         SearchTimer->stop();
@@ -152,12 +151,10 @@ void MainWindow::CopyClick(QObject* /*Sender*/) {
     QString text;
     {
         WaitCursor busy;
-        dmData->GetRecipe(m_currentId, dmData->QueryRecipe());
-        const std::optional<RecipeRecord> recipe = ReadRecipe(dmData->QueryRecipe());
+        const std::optional<Formula> recipe = m_store.Recipe(m_currentId);
         if (!recipe)
             return;
-        dmData->GetDetails(m_currentId, dmData->QueryDetail());
-        text = FormulaClipboardText(*recipe, ReadHerbs(dmData->QueryDetail()));
+        text = FormulaClipboardText(*recipe, m_store.Herbs(m_currentId));
     }
     Effects().SetClipboardText(text);
 }
@@ -178,8 +175,7 @@ void MainWindow::ExportClick(QObject* /*Sender*/) {
     {
         WaitCursor busy;
         for (const SearchHit& hit : Results()) {
-            dmData->GetRecipe(hit.Id, dmData->QueryRecipe());
-            lines << CsvHitLine(ReadRecipe(dmData->QueryRecipe()), hit.HerbCount);
+            lines << CsvHitLine(m_store.Recipe(hit.Id), hit.HerbCount);
         }
         WriteFileReplacing(path, CsvFileBytes(lines));
     }

@@ -1,6 +1,5 @@
 #include "data/TextRules.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/RecipeRecord.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/FlatButton.h"
 
@@ -22,33 +21,28 @@ const QString kFavorite = QStringLiteral("★ 已收藏");
 void MainWindow::ShowRecipe(qint32 id) {
     WaitCursor wait;
     m_currentId = id;
-    TQuery& recipe = dmData->QueryRecipe();
-    dmData->GetRecipe(id, recipe);
-    if (recipe.IsEmpty()) {
+    const std::optional<Formula> recipe = m_store.Recipe(id);
+    if (!recipe) {
         ClearDetail();
         return;
     }
-    recipe.First();
-    DetailNameLabel->setText(recipe.FieldAsString(QStringLiteral("name")));
+    DetailNameLabel->setText(recipe->Name);
     CopyButton->setEnabled(true);
     FavoriteButton->setEnabled(true);
 
-    SourceMemo->setPlainText(recipe.FieldAsString(QStringLiteral("source")));
-    EffectMemo->setPlainText(recipe.FieldAsString(QStringLiteral("effect")));
-    IngredientsMemo->setPlainText(recipe.FieldAsString(QStringLiteral("ingredients")));
-    PreparationMemo->setPlainText(recipe.FieldAsString(QStringLiteral("preparation")));
-    UsageMemo->setPlainText(recipe.FieldAsString(QStringLiteral("usage")));
-    const QString caution = recipe.FieldAsString(QStringLiteral("caution"));
-    CautionMemo->setPlainText(caution);
-    CautionCard->setVisible(!TrimText(caution).isEmpty());
+    SourceMemo->setPlainText(recipe->Source);
+    EffectMemo->setPlainText(recipe->Effect);
+    IngredientsMemo->setPlainText(recipe->Ingredients);
+    PreparationMemo->setPlainText(recipe->Preparation);
+    UsageMemo->setPlainText(recipe->Usage);
+    CautionMemo->setPlainText(recipe->Caution);
+    CautionCard->setVisible(!TrimText(recipe->Caution).isEmpty());
 
     UpdateFavoriteButton();
 
-    TQuery& herbs = dmData->QueryDetail();
-    dmData->GetDetails(m_currentId, herbs);
-    HerbTitleLabel->setText(QStringLiteral("用药明细（%1 味）").arg(herbs.RecordCount()));
-    const QVector<HerbRecord> rows = ReadHerbs(herbs);
-    m_herbs->setValues({rows.begin(), rows.end()});
+    std::vector<HerbRow> herbs = m_store.Herbs(m_currentId);
+    HerbTitleLabel->setText(QStringLiteral("用药明细（%1 味）").arg(qsizetype(herbs.size())));
+    m_herbs->setValues(std::move(herbs));
     // A new formula starts at its first herb, wherever the last one was scrolled to.
     HerbList->scrollToTop();
 
@@ -75,7 +69,7 @@ void MainWindow::UpdateFavoriteButton() {
         return;
     }
     WaitCursor busy;
-    SetFavoriteCaption(dmData->IsFavorite(m_currentId));
+    SetFavoriteCaption(m_store.IsFavorite(m_currentId));
 }
 
 void MainWindow::SetFavoriteCaption(bool favorite) {

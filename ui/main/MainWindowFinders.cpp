@@ -58,7 +58,7 @@ private:
 
 int StoredWidth(const char* name) {
     const ControlSpec* place = FindControlSpec(QLatin1String(name));
-    return place ? place->Bounds.Width : QWIDGETSIZE_MAX;
+    return place ? place->Bounds.width() : QWIDGETSIZE_MAX;
 }
 
 // A label whose box would reach the added control ends before it, eliding its text.
@@ -132,7 +132,7 @@ void MainWindow::SetHerbFinder(std::unique_ptr<HerbFinder> finder) {
 
 void MainWindow::CombinationClick(QObject* /*Sender*/) {
     if (!m_herbFinder)
-        m_herbFinder = CreateDatabaseHerbFinder();
+        m_herbFinder = CreateDatabaseHerbFinder(m_store);
     CombinationDialog dialog(*m_herbFinder, m_lastCombination, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -176,7 +176,7 @@ void MainWindow::SimilarClick(QObject* /*Sender*/) {
     if (m_currentId <= 0)
         return;
     if (!m_herbFinder)
-        m_herbFinder = CreateDatabaseHerbFinder();
+        m_herbFinder = CreateDatabaseHerbFinder(m_store);
     SimilarDialog dialog(*m_herbFinder, m_currentId, this);
     dialog.exec();
 }

@@ -26,10 +26,9 @@ void MainWindow::RunSearch(bool recordHistory) {
     WaitCursor wait;
     QString failure;
     try {
-        dmData->Search(m_currentScope, keyword, kSearchLimit, dmData->QuerySearch());
-        FillResults();
+        FillResults(m_store.Search(m_currentScope, keyword, kSearchLimit));
         if (recordHistory && !keyword.isEmpty())
-            dmData->AddHistory(keyword, m_currentScope, qint32(Results().size()));
+            m_store.AddHistory(keyword, m_currentScope, qint32(Results().size()));
         RefreshHistory();
         return;
     } catch (const Failure& caught) {
@@ -38,17 +37,13 @@ void MainWindow::RunSearch(bool recordHistory) {
         failure = QString::fromUtf8(caught.what());
     }
     // The box is shown while the wait cursor is still up; it goes when the box is closed.
-    dmData->WriteLog(QStringLiteral("查询失败：") + failure);
+    m_store.WriteLog(QStringLiteral("查询失败：") + failure);
     Effects().ShowError(this, QStringLiteral("Error"), QStringLiteral("查询失败：") + failure);
 }
 
 void MainWindow::RefreshHistory() {
     // Everything is read before a button changes: a failed read leaves them as they were.
-    TQuery& rows = dmData->QueryHistory();
-    dmData->GetHistory(kHistoryRows, rows);
-    QStringList keywords;
-    for (rows.First(); !rows.Eof() && keywords.size() < kHistoryRows; rows.Next())
-        keywords << rows.FieldAsString(QStringLiteral("keyword"));
+    const QStringList keywords = m_store.RecentKeywords(kHistoryRows);
 
     HistoryEmptyLabel->setVisible(keywords.isEmpty());
     const auto buttons = HistoryButtons();
@@ -62,31 +57,13 @@ void MainWindow::RefreshHistory() {
     }
 }
 
-void MainWindow::FillResults() {
-    {
-        std::vector<SearchHit> read;
-        // The list shows what was read even when reading stops halfway, with one repaint.
-        struct ShowRead {
-            SearchHitModel* Hits;
-            std::vector<SearchHit>& Read;
-            ~ShowRead() { Hits->setValues(std::move(Read)); }
-        } showRead{m_hits, read};
-
-        TQuery& rows = dmData->QuerySearch();
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-            read.push_back({rows.FieldAsInteger(QStringLiteral("id")),
-                            rows.FieldAsString(QStringLiteral("name")),
-                            rows.FieldAsString(QStringLiteral("source")),
-                            rows.FieldAsString(QStringLiteral("effect")),
-                            rows.FieldAsString(QStringLiteral("ingredients")),
-                            rows.FieldAsInteger(QStringLiteral("herb_count"))});
-        }
-    }
+void MainWindow::FillResults(std::vector<SearchHit> found) {
+    m_hits->setValues(std::move(found));
 
     const QString keyword = TrimText(SearchEdit->text());
     const qint32 hits = qint32(Results().size());
     if (keyword.isEmpty()) {
-        const qint32 total = StrToIntDef(dmData->GetMeta(QStringLiteral("recipe_count")), hits);
+        const qint32 total = StrToIntDef(m_store.Meta(QStringLiteral("recipe_count")), hits);
         ResultLabel->setText(QStringLiteral("共 %1 条方剂（显示前 %2 条）").arg(total).arg(hits));
     } else {
         ResultLabel->setText(QStringLiteral("找到 %1 条匹配结果：「%2」").arg(hits).arg(keyword));

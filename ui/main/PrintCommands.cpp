@@ -1,7 +1,6 @@
 #include "ui/main/PrintCommands.h"
 
 #include "data/Failure.h"
-#include "data/uData.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/main/UnhandledFailure.h"
 #include "ui/main/MainWindow.h"
@@ -35,7 +34,7 @@ std::optional<FormulaSheet> ShownFormula(MainWindow& window) {
     if (window.CurrentId() <= 0)
         return std::nullopt;
     WaitCursor busy;
-    return ReadFormulaSheet(*dmData, window.CurrentId());
+    return ReadFormulaSheet(window.Store(), window.CurrentId());
 }
 
 void AddDetailEntries(MainWindow& window, QMenu& menu) {

@@ -40,7 +40,7 @@ void AddField(QTextCursor& cursor, const QString& title, const QString& text) {
     cursor.insertText(text);
 }
 
-void AddHerbTable(QTextCursor& cursor, const QVector<HerbRecord>& herbs) {
+void AddHerbTable(QTextCursor& cursor, const std::vector<HerbRow>& herbs) {
     QTextTableFormat table;
     table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     table.setBorder(0.5);
@@ -60,7 +60,7 @@ void AddHerbTable(QTextCursor& cursor, const QVector<HerbRecord>& herbs) {
     put(0, 1, QStringLiteral("剂量"), true);
     put(0, 2, QStringLiteral("备注"), true);
     for (int i = 0; i < int(herbs.size()); ++i) {
-        const HerbRecord& herb = herbs[i];
+        const HerbRow& herb = herbs[i];
         put(i + 1, 0, herb.Herb, false);
         put(i + 1, 1, herb.Dose, false);
         put(i + 1, 2, herb.Remark, false);
@@ -69,8 +69,8 @@ void AddHerbTable(QTextCursor& cursor, const QVector<HerbRecord>& herbs) {
 
 } // namespace
 
-std::unique_ptr<QTextDocument> FormulaPageDocument(const RecipeRecord& recipe,
-                                                   const QVector<HerbRecord>& herbs) {
+std::unique_ptr<QTextDocument> FormulaPageDocument(const Formula& recipe,
+                                                   const std::vector<HerbRow>& herbs) {
     auto page = std::make_unique<QTextDocument>();
     page->setDocumentMargin(0);
     page->setMetaInformation(QTextDocument::DocumentTitle, recipe.Name);

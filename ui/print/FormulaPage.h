@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/RecipeRecord.h"
+#include "data/Formula.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -14,8 +14,8 @@ namespace lumora {
 // The page of one formula as it goes to paper: its name, the source and the detail pane's
 // fields, then the herb table (herb, dose, remark). Built once; printed and written as PDF
 // from the same document, so both show the same page.
-std::unique_ptr<QTextDocument> FormulaPageDocument(const RecipeRecord& recipe,
-                                                   const QVector<HerbRecord>& herbs);
+std::unique_ptr<QTextDocument> FormulaPageDocument(const Formula& recipe,
+                                                   const std::vector<HerbRow>& herbs);
 
 // Lays the page out on the device's paper, page numbers at the foot of each page.
 void PrintFormulaPage(const QTextDocument& page, QPagedPaintDevice& device);

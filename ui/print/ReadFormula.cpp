@@ -1,16 +1,14 @@
 #include "ui/print/ReadFormula.h"
 
-#include "data/uData.h"
+#include "data/FormulaStore.h"
 
 namespace lumora {
 
-std::optional<FormulaSheet> ReadFormulaSheet(TdmData& data, qint32 id) {
-    data.GetRecipe(id, data.QueryRecipe());
-    std::optional<RecipeRecord> recipe = ReadRecipe(data.QueryRecipe());
+std::optional<FormulaSheet> ReadFormulaSheet(FormulaStore& store, qint32 id) {
+    std::optional<Formula> recipe = store.Recipe(id);
     if (!recipe)
         return std::nullopt;
-    data.GetDetails(id, data.QueryDetail());
-    return FormulaSheet{std::move(*recipe), ReadHerbs(data.QueryDetail())};
+    return FormulaSheet{std::move(*recipe), store.Herbs(id)};
 }
 
 } // namespace lumora

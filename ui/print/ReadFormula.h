@@ -1,21 +1,21 @@
 #pragma once
 
-#include "ui/main/RecipeRecord.h"
+#include "data/Formula.h"
 
-#include <QVector>
 #include <optional>
+#include <vector>
 
 namespace lumora {
 
-class TdmData;
+class FormulaStore;
 
 // A formula with its herb rows, read afresh from the database for a page.
 struct FormulaSheet {
-    RecipeRecord Recipe;
-    QVector<HerbRecord> Herbs;
+    Formula Recipe;
+    std::vector<HerbRow> Herbs;
 };
 
 // Nothing when no formula has the id. Throws Failure when the database cannot be read.
-std::optional<FormulaSheet> ReadFormulaSheet(TdmData& data, qint32 id);
+std::optional<FormulaSheet> ReadFormulaSheet(FormulaStore& store, qint32 id);
 
 } // namespace lumora

@@ -1,4 +1,4 @@
-#include "ui/main/HerbRow.h"
+#include "data/Formula.h"
 
 #include <QStringList>
 
