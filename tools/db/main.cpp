@@ -106,7 +106,9 @@ int main(int argc, char** argv) {
         for (const char* key : required)
             if (!options.contains(key))
                 return std::string("--") + key + " is required";
-        for (const auto& [key, value] : options) {
+        for (const auto& option : options) {
+            // A lambda capturing a structured binding needs a newer clang than the fuzz build's.
+            const std::string& key = option.first;
             const auto known = [&](auto list) {
                 for (const char* k : list)
                     if (key == k)
