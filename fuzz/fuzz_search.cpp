@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sqlite3* db = nullptr;
     const QByteArray path = gDir->filePath(QStringLiteral("tcm.sqlite")).toUtf8();
     if (sqlite3_open(path.constData(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, test::SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, test::ForeignSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, Rows, nullptr, nullptr, nullptr) != SQLITE_OK)
         std::abort();
     sqlite3_close(db);

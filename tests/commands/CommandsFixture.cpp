@@ -1,5 +1,7 @@
 #include "CommandsFixture.h"
 
+#include "FixtureSchema.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -12,16 +14,9 @@ namespace lumora {
 namespace {
 
 // Four formulas: 1 and 2 share the herb 桂枝, 3 has remarks, 4 has no herb rows.
-const char* const SchemaSql = R"sql(
-create table recipe(id integer primary key, name text, ingredients text, source text,
-    preparation text, effect text, usage text, caution text, initials text, search_text text);
-create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
-    remark text, herb_initials text);
-create table favorite(id integer primary key, recipe_id integer, note text, created_at text);
-create table search_history(id integer primary key autoincrement, keyword text, scope integer,
-    hit_count integer, searched_at text);
-create table meta(key text primary key, value text);
-insert into recipe values
+const char* const FormulaRows = R"sql(
+insert into recipe(id, name, ingredients, source, preparation, effect, usage, caution,
+    initials, search_text) values
  (1, '桂枝汤', '桂枝 芍药 甘草', '《伤寒论》', '', '解肌发表，调和营卫', '水煎服', '', 'GZT',
   '桂枝汤 伤寒论 解肌发表 桂枝 芍药 甘草'),
  (2, '麻黄汤', '麻黄 桂枝 杏仁 甘草', '《伤寒论》', '麻黄先煎', '发汗解表', '温服', '体虚者慎用', 'MHT',
@@ -30,11 +25,11 @@ insert into recipe values
   '大承气汤 伤寒论 峻下热结 大黄 芒硝'),
  (4, '四君子汤', '人参 白术', '《太平惠民和剂局方》', '', '益气健脾', '水煎服', '', 'SJZT',
   '四君子汤 和剂局方 益气健脾 人参 白术');
-insert into recipe_detail values
+insert into recipe_detail(id, recipe_id, herb, dose, remark, herb_initials) values
  (1, 1, '桂枝', '9g', '', 'GZ'), (2, 1, '芍药', '9g', '', 'SY'), (3, 1, '甘草', '6g', '炙', 'GC'),
  (4, 2, '麻黄', '9g', '先煎', 'MH'), (5, 2, '桂枝', '6g', '', 'GZ'),
  (6, 3, '大黄', '12g', '后下', 'DH'), (7, 3, '芒硝', '9g', '   ', 'MX');
-insert into meta values ('recipe_count', '4'), ('detail_count', '7');
+insert into meta(key, value) values ('recipe_count', '4'), ('detail_count', '7');
 )sql";
 
 } // namespace
@@ -45,7 +40,8 @@ CommandsFixture::CommandsFixture(const QString& setupSql) {
     const QByteArray path = QDir(m_dir.path()).filePath(QStringLiteral("tcm.sqlite")).toUtf8();
     if (sqlite3_open(path.constData(), &m_side) != SQLITE_OK)
         return;
-    if (sqlite3_exec(m_side, SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_side, test::SchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_side, FormulaRows, nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     if (!setupSql.isEmpty() &&
         sqlite3_exec(m_side, setupSql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)

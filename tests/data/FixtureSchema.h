@@ -1,11 +1,17 @@
 #pragma once
 
-// The tables and columns the program relies on, with a foreign key on the herb rows and the
-// favourites so that enforcement shows. Shared by the test fixtures and the search fuzzer,
-// so that both exercise the same file.
+#include "data/FormulaSchemaSql.h"
+
 namespace lumora::test {
 
-inline constexpr const char* SchemaSql = R"(
+// The formula file's own schema (data/FormulaSchema.sql), shared by the test fixtures and the
+// search fuzzer so that both exercise the file lumora-db writes.
+inline constexpr const char* SchemaSql = kFormulaSchemaSql;
+
+// A file another tool made: the same tables and columns, in another order and without the
+// builder's constraints, so that it can hold NULLs, BLOBs, numbers and ids out of range. The
+// robustness tests fill it with what the program must survive.
+inline constexpr const char* ForeignSchemaSql = R"(
 create table recipe(id integer primary key, name text, source text, effect text,
     ingredients text, preparation text, usage text, caution text, initials text,
     search_text text);

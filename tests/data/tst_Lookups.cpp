@@ -31,7 +31,7 @@ class TestLookups : public QObject {
 private slots:
     void init() {
         m_dir = std::make_unique<test::FixtureDir>();
-        QCOMPARE(m_dir->Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Rows)),
+        QCOMPARE(m_dir->Exec(QString::fromUtf8(test::ForeignSchemaSql) + QString::fromUtf8(Rows)),
                  QString());
         m_data = std::make_unique<FormulaStore>(m_dir->Path());
         m_data->SetClock([this] { return m_now; });

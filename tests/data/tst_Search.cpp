@@ -9,7 +9,8 @@ using namespace lumora;
 
 namespace {
 
-// Ids are chosen so that the name band and id order pull apart: 麻黄汤 (1) mentions 桂枝 only
+// A file another tool made, with NULLs where the builder writes empty texts. Ids are chosen
+// so that the name band and id order pull apart: 麻黄汤 (1) mentions 桂枝 only
 // outside its name.
 const char* const Formulas = R"(
 insert into recipe(id, name, source, effect, ingredients, initials, search_text) values
@@ -41,8 +42,9 @@ class TestSearch : public QObject {
 
 private slots:
     void initTestCase() {
-        QCOMPARE(m_dir.Exec(QString::fromUtf8(test::SchemaSql) + QString::fromUtf8(Formulas)),
-                 QString());
+        QCOMPARE(
+            m_dir.Exec(QString::fromUtf8(test::ForeignSchemaSql) + QString::fromUtf8(Formulas)),
+            QString());
         m_data = std::make_unique<FormulaStore>(m_dir.Path());
         m_data->Connect();
     }

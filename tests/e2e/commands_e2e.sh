@@ -44,20 +44,15 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$exe" "$work/Lumora"
+# The formula file's own schema, the one lumora-db writes.
+sqlite3 "$work/tcm.sqlite" <"$(cd "$(dirname "$0")/../.." && pwd)/data/FormulaSchema.sql"
 sqlite3 "$work/tcm.sqlite" <<'SQL'
-create table recipe(id integer primary key, name text, ingredients text, source text,
-    preparation text, effect text, usage text, caution text, initials text, search_text text);
-create table recipe_detail(id integer primary key, recipe_id integer, herb text, dose text,
-    remark text, herb_initials text);
-create table favorite(id integer primary key, recipe_id integer, note text, created_at text);
-create table search_history(id integer primary key autoincrement, keyword text, scope integer,
-    hit_count integer, searched_at text);
-create table meta(key text primary key, value text);
-insert into recipe values
+insert into recipe(id, name, ingredients, source, preparation, effect, usage, caution, initials,
+    search_text) values
  (1, '麻黄汤', '麻黄 桂枝', '《伤寒论》', '', '发汗解表', '温服', '', 'MHT', '麻黄汤 伤寒论'),
  (2, '桂枝汤', '桂枝 芍药', '《伤寒论》', '', '解肌发表', '水煎服', '表实无汗者禁用', 'GZT',
   '桂枝汤 伤寒论');
-insert into recipe_detail values
+insert into recipe_detail(id, recipe_id, herb, dose, remark, herb_initials) values
  (1, 1, '麻黄', '9g', '', 'MH'), (2, 2, '桂枝', '9g', '去皮', 'GZ'), (3, 2, '芍药', '9g', ' ', 'SY');
 insert into meta values ('recipe_count', '2'), ('detail_count', '3');
 SQL

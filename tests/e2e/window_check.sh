@@ -7,6 +7,8 @@
 #   check <what> <x> <y> <RRGGBB> [not]     compares a pixel in client coordinates
 #   finish                                  exits 0 when every check passed
 export LC_ALL=C.UTF-8
+# The formula file's own schema, the one lumora-db writes.
+schema_sql="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/data/FormulaSchema.sql"
 work=$(mktemp -d)
 pid=""
 failures=0
@@ -18,17 +20,8 @@ trap cleanup EXIT
 
 start_lumora() {
     cp "$1" "$work/Lumora"
+    sqlite3 "$work/tcm.sqlite" <"$schema_sql"
     sqlite3 "$work/tcm.sqlite" <<SQL
-create table recipe(id integer primary key, name text, source text, effect text,
-    ingredients text, preparation text, usage text, caution text, initials text,
-    search_text text);
-create table recipe_detail(id integer primary key, recipe_id integer references recipe(id),
-    herb text, dose text, remark text, herb_initials text);
-create table favorite(id integer primary key, recipe_id integer references recipe(id),
-    note text not null, created_at text);
-create table search_history(id integer primary key autoincrement, keyword text,
-    scope integer, hit_count integer, searched_at text);
-create table meta(key text primary key, value);
 $2
 SQL
     "$work/Lumora" >"$work/out.txt" 2>&1 &

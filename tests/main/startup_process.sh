@@ -5,6 +5,8 @@
 set -uo pipefail
 program=$1
 export LC_ALL=C.UTF-8
+# The formula file's own schema, the one lumora-db writes.
+schema_sql="$(cd "$(dirname "$0")/../.." && pwd)/data/FormulaSchema.sql"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -62,13 +64,8 @@ run_case no_database "true" "启动失败：找不到数据库文件：$work/no_
 cat "$work/no_database/logs/"log_*.txt 2>/dev/null | tr -d '\r' | grep -qx "请把 tcm.sqlite 放在程序同一目录。" \
     || fail "no_database: second line of the message missing"
 
-run_case no_meta "sqlite3 tcm.sqlite \"create table recipe(id integer primary key, name text, \
-source text, effect text, ingredients text, preparation text, usage text, caution text, \
-initials text, search_text text); create table recipe_detail(id integer primary key, \
-recipe_id integer, herb text, dose text, remark text, herb_initials text); create table \
-favorite(id integer primary key, recipe_id integer, note text not null, created_at text); \
-create table search_history(id integer primary key autoincrement, keyword text, scope integer, \
-hit_count integer, searched_at text);\"" "no such table: meta"
+run_case no_meta "sqlite3 tcm.sqlite <'$schema_sql' && sqlite3 tcm.sqlite 'drop table meta'" \
+    "no such table: meta"
 
 run_case not_a_database "printf 'this is no database, only some text\n%.0s' {1..200} > tcm.sqlite" \
     "启动失败："

@@ -110,7 +110,7 @@ HostileMaker FromSql(const char* schema, const QString& rows) {
 HostileMaker Truncated(double keep) {
     return [keep](HostileDir& dir) {
         const QString error = dir.Exec(
-            QString::fromUtf8(SchemaSql) +
+            QString::fromUtf8(ForeignSchemaSql) +
             QStringLiteral("pragma page_size = 4096;"
                            "with recursive n(i) as (select 1 union all select i + 1 from n where"
                            " i < 3000) insert into recipe(id, name, ingredients, search_text)"
@@ -133,7 +133,7 @@ HostileMaker Truncated(double keep) {
 
 HostileMaker WalWithSideFiles() {
     return [](HostileDir& dir) {
-        QString error = dir.Exec(QString::fromUtf8(SchemaSql));
+        QString error = dir.Exec(QString::fromUtf8(ForeignSchemaSql));
         if (!error.isEmpty())
             return error;
         if (sqlite3_open(dir.DatabasePath().toUtf8().constData(), &dir.Writer) != SQLITE_OK)

@@ -22,7 +22,7 @@ extern const char* const MalformedUtf8;
 extern const char* const BlobValues;
 extern const char* const FloatIds;
 
-// For SchemaSql: formula 1 whose name is a lone surrogate in UTF-8 form followed by 汤,
+// For ForeignSchemaSql: formula 1 whose name is a lone surrogate in UTF-8 form followed by 汤,
 // formula 2 "麻黄汤".
 extern const char* const LoneSurrogateRows;
 
@@ -32,15 +32,15 @@ extern const char* const RecipeViewSchema;
 // The same, but the favourites refer to the view with a foreign key.
 extern const char* const RecipeViewForeignKeySchema;
 
-// For SchemaSql: 桂枝汤 (id 1) with a herb row, and formulas whose ids lie outside the 32-bit
+// For ForeignSchemaSql: 桂枝汤 (id 1) with a herb row, and formulas whose ids lie outside the 32-bit
 // range (2^32 + 1 with a herb row, -(2^32 - 1), 2^63 - 1).
 QString BigIdRows();
 // About 10 MB of composition text ending in "END".
 QString HugeComposition();
-// For SchemaSql: formula 1 "大方" with the given composition and 10,000 herb rows, stored
+// For ForeignSchemaSql: formula 1 "大方" with the given composition and 10,000 herb rows, stored
 // in reverse order of their ids; herb n has the dose "<10001 - n>g".
 QString HugeFormulaRows(const QString& composition);
-// For SchemaSql: formula 1 with the given name, formula 2 "麻黄汤".
+// For ForeignSchemaSql: formula 1 with the given name, formula 2 "麻黄汤".
 QString NamedFormulaRows(const QString& name);
 
 // A program folder whose database another program may still hold open.

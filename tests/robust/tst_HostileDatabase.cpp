@@ -56,7 +56,7 @@ class TestHostileDatabase : public QObject {
         QCOMPARE(make(*m_dir), QString());
         m_data = std::make_unique<FormulaStore>(m_dir->Path());
     }
-    void Open(const QString& sql, const char* schema = test::SchemaSql) {
+    void Open(const QString& sql, const char* schema = test::ForeignSchemaSql) {
         Make(test::FromSql(schema, sql));
         m_data->Connect();
     }

@@ -290,7 +290,7 @@ private slots:
             return FromSql(UntypedSchema, QString::fromUtf8(rows));
         };
         const auto named = [](const QString& name) {
-            return FromSql(SchemaSql, NamedFormulaRows(name));
+            return FromSql(ForeignSchemaSql, NamedFormulaRows(name));
         };
 
         QTest::newRow("integers in text columns")
@@ -313,11 +313,11 @@ private slots:
                                         << "桂枝汤" << oneHerb << "桂枝|9g|" << noCount << "";
         // An id the window cannot hold shows an empty pane rather than another formula.
         QTest::newRow("ids above 32 bits")
-            << FromSql(SchemaSql, BigIdRows()) << "汤"
+            << FromSql(ForeignSchemaSql, BigIdRows()) << "汤"
             << QStringList{"负id汤", "桂枝汤", "大id汤", "最大汤"} << none << "用药明细"
             << "" << noCount << "";
         QTest::newRow("10,000 herb rows")
-            << FromSql(SchemaSql, HugeFormulaRows(QStringLiteral("桂枝END"))) << "END"
+            << FromSql(ForeignSchemaSql, HugeFormulaRows(QStringLiteral("桂枝END"))) << "END"
             << QStringList{"大方"} << "大方"
             << "用药明细（10000 味）"
             << "herb1|10000g|" << noCount << "";
@@ -333,7 +333,7 @@ private slots:
                                << QStringList{"桂枝汤🌿👨‍⚕️", "麻黄汤"}
                                << "桂枝汤🌿👨‍⚕️" << noHerbs << "" << noCount << "";
         QTest::newRow("lone surrogates")
-            << FromSql(SchemaSql, QString::fromUtf8(LoneSurrogateRows))
+            << FromSql(ForeignSchemaSql, QString::fromUtf8(LoneSurrogateRows))
             << QString(QChar(0xD800)) + QStringLiteral("汤")
             << QStringList{QString::fromUtf8("\xed\xa0\x80汤"), "麻黄汤"}
             << QString::fromUtf8("\xed\xa0\x80汤") << noHerbs << "" << noCount << "";
@@ -351,7 +351,7 @@ private slots:
 
         // Statistics as someone typed them by hand.
         const auto meta = [&](const char* name, const QString& value, const char* shown) {
-            QTest::newRow(name) << FromSql(SchemaSql, PlainRows(Meta(value))) << "桂"
+            QTest::newRow(name) << FromSql(ForeignSchemaSql, PlainRows(Meta(value))) << "桂"
                                 << QStringList{"桂枝汤", "麻黄汤"} << "桂枝汤" << oneHerb
                                 << "桂枝|9g|" << QString::fromUtf8(shown) << "";
         };
@@ -401,7 +401,7 @@ private slots:
     // copied and exported, and not walked through every scope.
     void showsAHugeComposition() {
         const QString composition = HugeComposition();
-        Session session(FromSql(SchemaSql, HugeFormulaRows(composition)));
+        Session session(FromSql(ForeignSchemaSql, HugeFormulaRows(composition)));
         QCOMPARE(session.SetupError, QString());
         QVERIFY(session.Form);
         MainWindow& form = *session.Form;

@@ -169,7 +169,7 @@ bool AidIsCurrent(const QString& path) {
     return current;
 }
 
-// A small file of the fixture schema, not built by lumora-db: NULLs, BLOBs, numbers, NUL
+// A small file as another tool might make it, not built by lumora-db: NULLs, BLOBs, numbers, NUL
 // bytes, malformed UTF-8 that the engine reads as other characters, wildcards and quotes in
 // the data, a favourite of a formula that is gone and herb rows of none.
 const char* const HostileRows = R"(
@@ -309,7 +309,7 @@ private slots:
 
         const QString hostile = m_root.filePath(QStringLiteral("hostile"));
         QDir().mkpath(hostile);
-        Exec(hostile + QStringLiteral("/tcm.sqlite"), test::SchemaSql);
+        Exec(hostile + QStringLiteral("/tcm.sqlite"), test::ForeignSchemaSql);
         Exec(hostile + QStringLiteral("/tcm.sqlite"), HostileRows);
         m_files.insert(QStringLiteral("hostile"), hostile + QStringLiteral("/tcm.sqlite"));
     }

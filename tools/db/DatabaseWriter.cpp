@@ -1,5 +1,6 @@
 #include "tools/db/DatabaseWriter.h"
 
+#include "data/FormulaSchemaSql.h"
 #include "data/SearchAid.h"
 #include "tools/db/HerbTableWriter.h"
 #include "tools/db/SearchText.h"
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <sqlite3.h>
+#include <sstream>
 #include <string_view>
 #include <unistd.h>
 #include <unordered_set>
@@ -18,43 +20,26 @@ namespace lumora::builder {
 
 namespace {
 
-constexpr const char* kSchema[] = {
-    // search_text comes after the columns the narrow scopes read and before the long
-    // texts only the detail view needs, so a scan decodes as little of a row as it can.
-    "create table recipe ("
-    " id integer primary key check (id between 1 and 2147483647),"
-    " name text not null, initials text not null, source text not null,"
-    " effect text not null, ingredients text not null, herb_text text not null,"
-    " search_text text not null,"
-    " preparation text not null, usage text not null, caution text not null)",
-    "create table recipe_detail ("
-    " id integer primary key, recipe_id integer not null references recipe(id),"
-    " herb text not null, dose text not null, remark text not null,"
-    " herb_initials text not null)",
-    "create table favorite ("
-    " id integer primary key, recipe_id integer not null references recipe(id),"
-    " note text not null default '', created_at text not null default '')",
-    "create table search_history ("
-    " id integer primary key autoincrement, keyword text not null,"
-    " scope integer not null check (scope between 0 and 5),"
-    " hit_count integer not null default 0, searched_at text not null default '')",
-    "create table meta (key text primary key, value text) without rowid",
-};
+// The schema's statements in their order, without the comment lines.
+std::vector<std::string> SchemaStatements() {
+    std::string text;
+    std::istringstream lines{std::string(kFormulaSchemaSql)};
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("--", 0) != 0)
+            text += line + '\n';
+    std::vector<std::string> statements;
+    for (std::size_t start = 0, end; (end = text.find(';', start)) != std::string::npos;
+         start = end + 1) {
+        const std::size_t first = text.find_first_not_of(" \n", start);
+        if (first < end)
+            statements.push_back(text.substr(first, end - first));
+    }
+    return statements;
+}
 
-constexpr const char* kIndexes[] = {
-    "create index recipe_detail_recipe on recipe_detail(recipe_id, id)",
-    // Covers the herb scope's exists() so it never reads the table itself.
-    "create index recipe_detail_herb on recipe_detail(recipe_id, herb, herb_initials)",
-    "create index favorite_recipe on favorite(recipe_id)",
-    // Covering indexes of the narrow search scopes: the engine reads the name and the
-    // searched texts from these instead of every page of the formula table, whose bulk
-    // is search_text and the detail texts. The id comes first so that a search reads them
-    // in the order of its hits and stops at its limit.
-    "create index recipe_name_search on recipe(id, name, initials)",
-    "create index recipe_source_search on recipe(id, source, name)",
-    "create index recipe_effect_search on recipe(id, effect, name)",
-    "create index recipe_herb_search on recipe(id, ingredients, herb_text, name)",
-};
+bool IsIndex(const std::string& statement) {
+    return statement.rfind("create index", 0) == 0;
+}
 
 struct FavouriteRow {
     std::int64_t RecipeId;
@@ -401,12 +386,16 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
             db.Exec("pragma cache_size = -65536");
             db.Exec("pragma user_version = 1");
             db.Exec("begin");
-            for (const char* sql : kSchema)
-                db.Exec(sql);
+            const std::vector<std::string> schema = SchemaStatements();
+            for (const std::string& sql : schema)
+                if (!IsIndex(sql))
+                    db.Exec(sql);
             const bool aidable = WriteFormulas(db, formulas, report);
             report.UnmappedHerbs = WriteHerbTables(db.Handle(), formulas, vocabulary);
-            for (const char* sql : kIndexes)
-                db.Exec(sql);
+            // After the rows: building an index once is cheaper than keeping it up to date.
+            for (const std::string& sql : schema)
+                if (IsIndex(sql))
+                    db.Exec(sql);
             std::unordered_set<std::int64_t> ids;
             for (const Formula& f : formulas)
                 ids.insert(f.Id);
