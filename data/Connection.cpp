@@ -84,6 +84,13 @@ void Connection::Execute(const QString& sql, const QVariantList& values) {
     }
 }
 
+bool Connection::HasTable(const QString& name) {
+    Statement statement(
+        m_db, QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
+    statement.Bind(1, name);
+    return statement.Step();
+}
+
 sqlite3_stmt* Connection::TakeKept(const QByteArray& sql) noexcept {
     return m_kept.take(sql);
 }

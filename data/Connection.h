@@ -35,6 +35,8 @@ public:
     // Runs one statement whose parameters take the values by position, in the order in which
     // they first occur in the text.
     void Execute(const QString& sql, const QVariantList& values);
+    // Whether the file has a table of this name; a file another tool made may lack one.
+    bool HasTable(const QString& name);
 
     // The connection's own LIKE, registered by Open.
     LikeFunction& Like() { return m_like; }

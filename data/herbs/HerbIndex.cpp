@@ -13,13 +13,6 @@ namespace lumora {
 
 namespace {
 
-bool HasTable(Connection& connection, const QString& name) {
-    Statement s(connection.Handle(),
-                QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
-    s.Bind(1, name);
-    return s.Step();
-}
-
 // Reads the 32-bit little-endian integers of the stored index, refusing to run past its end.
 class Reader {
 public:
@@ -69,8 +62,8 @@ int HerbIndex::Intern(const QString& name) {
 // The index lumora-db wrote; false when there is none (an older or changed file) or it does
 // not read as the layout says.
 bool HerbIndex::ReadStored(Connection& connection) {
-    if (!HasTable(connection, QStringLiteral("herb_index")) ||
-        !HasTable(connection, QStringLiteral("herb")))
+    if (!connection.HasTable(QStringLiteral("herb_index")) ||
+        !connection.HasTable(QStringLiteral("herb")))
         return false;
     std::vector<int> numberOfId; // herb.id → herb number
     {
@@ -99,7 +92,8 @@ bool HerbIndex::ReadStored(Connection& connection) {
     m_herbs.reserve(std::size_t(bytes.size() / 4));
     for (std::int64_t f = 0; f < formulas; ++f) {
         std::int64_t id = 0, rows = 0;
-        if (!read.Next(id) || !read.Next(rows) || rows < 0 || (!m_ids.empty() && id <= m_ids.back()))
+        if (!read.Next(id) || !read.Next(rows) || rows < 0 ||
+            (!m_ids.empty() && id <= m_ids.back()))
             return false;
         for (std::int64_t r = 0; r < rows; ++r) {
             std::int64_t herb = 0;

@@ -5,20 +5,10 @@
 
 namespace lumora {
 
-namespace {
-
-bool HasTable(Connection& connection, const char* name) {
-    Statement s(connection.Handle(),
-                QStringLiteral("select 1 from sqlite_master where type = 'table' and name = ?"));
-    s.Bind(1, QString::fromLatin1(name));
-    return s.Step();
-}
-
-} // namespace
-
 HerbVocabulary HerbVocabulary::Load(Connection& connection) {
     HerbVocabulary vocabulary;
-    if (!HasTable(connection, "herb") || !HasTable(connection, "herb_name"))
+    if (!connection.HasTable(QStringLiteral("herb")) ||
+        !connection.HasTable(QStringLiteral("herb_name")))
         return vocabulary;
     {
         Statement names(connection.Handle(),
@@ -27,7 +17,7 @@ HerbVocabulary HerbVocabulary::Load(Connection& connection) {
         while (names.Step())
             vocabulary.AddName(names.Column(0).toString(), names.Column(1).toString());
     }
-    if (HasTable(connection, "herb_cover")) {
+    if (connection.HasTable(QStringLiteral("herb_cover"))) {
         Statement covers(connection.Handle(),
                          QStringLiteral("select b.name, n.name from herb_cover c join herb b on "
                                         "b.id = c.broad_id join herb n on n.id = c.narrow_id "
@@ -35,7 +25,7 @@ HerbVocabulary HerbVocabulary::Load(Connection& connection) {
         while (covers.Step())
             vocabulary.AddCover(covers.Column(0).toString(), covers.Column(1).toString());
     }
-    if (HasTable(connection, "herb_incompatibility")) {
+    if (connection.HasTable(QStringLiteral("herb_incompatibility"))) {
         Statement pairs(connection.Handle(),
                         QStringLiteral("select kind, herb_a, herb_b from herb_incompatibility "
                                        "order by rowid"));

@@ -1,23 +1,15 @@
 // lumora-db query with herbs and lumora-db similar: the engine from the command line.
 #include "HerbFixture.h"
+#include "ToolRun.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
+using lumora::test::ToolRun;
 
-Run Tool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_DB_TOOL), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+ToolRun Tool(const QStringList& arguments) {
+    return lumora::test::RunLumoraDb(arguments);
 }
 
 } // namespace
@@ -45,7 +37,7 @@ private slots:
     void query() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, out);
-        const Run run =
+        const ToolRun run =
             Tool(QStringList{QStringLiteral("query"), QStringLiteral("--db"), m_fixture.Path()} +
                  arguments);
         QCOMPARE(run.Err, QString());
@@ -79,7 +71,7 @@ private slots:
     void refused() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const Run run =
+        const ToolRun run =
             Tool(QStringList{QStringLiteral("query"), QStringLiteral("--db"), m_fixture.Path()} +
                  arguments);
         QVERIFY(run.Code != 0);
@@ -94,17 +86,17 @@ private slots:
                                          "drop table herb_cover; drop table herb_incompatibility; "
                                          "drop table herb;")),
                  QString());
-        const Run run = Tool({QStringLiteral("query"), QStringLiteral("--db"), old.Path(),
-                              QStringLiteral("--with"), QStringLiteral("芍药")});
+        const ToolRun run = Tool({QStringLiteral("query"), QStringLiteral("--db"), old.Path(),
+                                  QStringLiteral("--with"), QStringLiteral("芍药")});
         QCOMPARE(run.Code, 0);
         QCOMPARE(run.Out, QStringLiteral("1\t桂枝汤\n2\t小建中汤\n3\t桂枝加大黄汤\n"));
         QVERIFY2(run.Err.contains(QStringLiteral("holds no herb vocabulary")), qPrintable(run.Err));
     }
 
     void similar() {
-        const Run run = Tool({QStringLiteral("similar"), QStringLiteral("--db"), m_fixture.Path(),
-                              QStringLiteral("--id"), QStringLiteral("1"),
-                              QStringLiteral("--limit"), QStringLiteral("3")});
+        const ToolRun run = Tool({QStringLiteral("similar"), QStringLiteral("--db"),
+                                  m_fixture.Path(), QStringLiteral("--id"), QStringLiteral("1"),
+                                  QStringLiteral("--limit"), QStringLiteral("3")});
         QCOMPARE(run.Code, 0);
         const QStringList lines = run.Out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
@@ -131,7 +123,7 @@ private slots:
     void similarFailures() {
         QFETCH(QStringList, arguments);
         QFETCH(int, code);
-        const Run run = Tool(QStringList{QStringLiteral("similar")} + arguments);
+        const ToolRun run = Tool(QStringList{QStringLiteral("similar")} + arguments);
         QCOMPARE(run.Code, code);
         QCOMPARE(run.Out, QString());
         QCOMPARE(run.Err.isEmpty(), code == 0);
@@ -148,9 +140,10 @@ private slots:
         herbs.write("recipe_id,herb,dose,remark\n1,桂枝,9g,\n1,某草,3g,\n");
         formulas.close();
         herbs.close();
-        const Run run = Tool({QStringLiteral("import"), QStringLiteral("--formulas"),
-                              formulas.fileName(), QStringLiteral("--herbs"), herbs.fileName(),
-                              QStringLiteral("--out"), dir.filePath(QStringLiteral("x.sqlite"))});
+        const ToolRun run =
+            Tool({QStringLiteral("import"), QStringLiteral("--formulas"), formulas.fileName(),
+                  QStringLiteral("--herbs"), herbs.fileName(), QStringLiteral("--out"),
+                  dir.filePath(QStringLiteral("x.sqlite"))});
         QVERIFY2(run.Code == 0, qPrintable(run.Err));
         QVERIFY2(run.Err.contains(QStringLiteral("1 herb rows under 1 names map to no entry")) &&
                      run.Err.contains(QStringLiteral("某草 (1)")),

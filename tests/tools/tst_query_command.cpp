@@ -1,23 +1,15 @@
 // lumora-db query: the program's search from the command line, one hit a line.
 #include "DataFixture.h"
+#include "ToolRun.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
+using lumora::test::ToolRun;
 
-Run Query(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LUMORA_DB_TOOL), QStringList{QStringLiteral("query")} + arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+ToolRun Query(const QStringList& arguments) {
+    return lumora::test::RunLumoraDb(QStringList{QStringLiteral("query")} + arguments);
 }
 
 const char* const Rows = R"(
@@ -65,9 +57,9 @@ private slots:
     void printsHits() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, out);
-        const Run run = Query({QStringLiteral("--db"), m_path, QStringLiteral("--scope"),
-                               arguments.at(0), QStringLiteral("--limit"), arguments.at(1),
-                               QStringLiteral("--"), arguments.at(2)});
+        const ToolRun run = Query({QStringLiteral("--db"), m_path, QStringLiteral("--scope"),
+                                   arguments.at(0), QStringLiteral("--limit"), arguments.at(1),
+                                   QStringLiteral("--"), arguments.at(2)});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Code, 0);
         QCOMPARE(run.Out, out);
@@ -110,7 +102,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, code);
         QFETCH(QString, message);
-        const Run run = Query(arguments);
+        const ToolRun run = Query(arguments);
         QCOMPARE(run.Code, code);
         QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
         QCOMPARE(run.Out, QString());
