@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <sstream>
@@ -357,6 +358,28 @@ std::filesystem::path TempBeside(const std::filesystem::path& absolute) {
     return absolute.parent_path() / tempName;
 }
 
+// Writes the file beside the target under a temporary name, then renames it over the
+// target: a failure on the way removes the temporary file and leaves the target as it was.
+WriteReport ReplaceFile(
+    const std::filesystem::path& absolute,
+    const std::function<void(const std::filesystem::path& temp, WriteReport& report)>& fill) {
+    const std::filesystem::path temp = TempBeside(absolute);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    WriteReport report;
+    try {
+        fill(temp, report);
+        std::filesystem::rename(temp, absolute);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::filesystem::remove(temp, ec);
+        throw BuildError(absolute.string() + ": cannot replace the file (" + e.what() + ")");
+    } catch (...) {
+        std::filesystem::remove(temp, ec);
+        throw;
+    }
+    return report;
+}
+
 } // namespace
 
 WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::filesystem::path& target,
@@ -369,12 +392,7 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
                           const std::string& collectionVersion) {
     const std::filesystem::path absolute = std::filesystem::absolute(target);
     const UserData userData = ReadUserData(absolute);
-    const std::filesystem::path temp = TempBeside(absolute);
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-
-    WriteReport report;
-    try {
+    return ReplaceFile(absolute, [&](const std::filesystem::path& temp, WriteReport& report) {
         {
             Database db(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
             // Nothing to protect until the rename: the fastest settings while writing.
@@ -418,27 +436,14 @@ WriteReport WriteDatabase(const std::vector<Formula>& formulas, const std::files
                 throw BuildError(temp.string() + ": a herb row or favourite names a missing "
                                                  "formula");
         }
-        std::filesystem::rename(temp, absolute);
-    } catch (const std::filesystem::filesystem_error& e) {
-        std::filesystem::remove(temp, ec);
-        throw BuildError(absolute.string() + ": cannot replace the file (" + e.what() + ")");
-    } catch (...) {
-        std::filesystem::remove(temp, ec);
-        throw;
-    }
-    return report;
+    });
 }
 
 WriteReport CopyBundledDatabase(const std::filesystem::path& bundled,
                                 const std::filesystem::path& target) {
     const std::filesystem::path absolute = std::filesystem::absolute(target);
     const UserData userData = ReadUserData(absolute);
-    const std::filesystem::path temp = TempBeside(absolute);
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-
-    WriteReport report;
-    try {
+    return ReplaceFile(absolute, [&](const std::filesystem::path& temp, WriteReport& report) {
         std::filesystem::copy_file(bundled, temp);
         // The bundled file may be read-only (a system install); the copy is the user's.
         std::filesystem::permissions(
@@ -475,15 +480,7 @@ WriteReport CopyBundledDatabase(const std::filesystem::path& bundled,
             mark.Run();
             db.Exec("commit");
         }
-        std::filesystem::rename(temp, absolute);
-    } catch (const std::filesystem::filesystem_error& e) {
-        std::filesystem::remove(temp, ec);
-        throw BuildError(absolute.string() + ": cannot replace the file (" + e.what() + ")");
-    } catch (...) {
-        std::filesystem::remove(temp, ec);
-        throw;
-    }
-    return report;
+    });
 }
 
 } // namespace lumora::builder
