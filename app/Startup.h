@@ -22,8 +22,7 @@ int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow = 
 // A failure on the way is logged and shown in an error box. The window is handed back so
 // that it outlives the store, as shutdown requires. onShown sees
 // the window once it shows, before the loop starts.
-std::unique_ptr<QWidget> ConnectAndRun(FormulaStore& store,
-                                       const MainWindowFactory& makeMainWindow,
+std::unique_ptr<QWidget> ConnectAndRun(FormulaStore& store, const MainWindowFactory& makeMainWindow,
                                        const std::function<void(QWidget&)>& onShown = {});
 
 } // namespace lumora

@@ -50,8 +50,7 @@ private:
 // Runs a search statement and reads every hit; the statement's parameters are kw, init,
 // namekw and lim (kw and init only where the statement has them).
 std::vector<SearchHit> RunSearch(Connection& connection, const QStringList& lines,
-                                 const QString& pattern, const QString& initPattern,
-                                 qint32 limit) {
+                                 const QString& pattern, const QString& initPattern, qint32 limit) {
     Statement statement(connection, lines.join(QLatin1Char('\n')));
     statement.Bind(":kw", pattern);
     statement.Bind(":namekw", pattern);
@@ -127,10 +126,10 @@ std::vector<SearchHit> FormulaStore::Search(SearchScope scope, const QString& ke
             std::vector<SearchHit> hits;
             {
                 const WellFormedTexts wellFormed(m_connection->Like());
-                hits = RunSearch(*m_connection,
-                                 AidedSearchLines(scope, hasKeyword, herbTextLiteral,
-                                                  initialsMayMatch),
-                                 pattern, initPattern, limit);
+                hits = RunSearch(
+                    *m_connection,
+                    AidedSearchLines(scope, hasKeyword, herbTextLiteral, initialsMayMatch), pattern,
+                    initPattern, limit);
             }
             if (!hits.empty() || search_aid::IsCurrent(*m_connection))
                 return hits;
@@ -185,8 +184,7 @@ qint32 FormulaStore::RandomRecipeId() {
 }
 
 QString FormulaStore::Meta(const QString& key) {
-    Statement statement(*m_connection,
-                        QStringLiteral("select value from meta where key = :key"));
+    Statement statement(*m_connection, QStringLiteral("select value from meta where key = :key"));
     statement.Bind(":key", key);
     const QString value = statement.Step() ? statement.Text(0) : QString();
     statement.Keep();

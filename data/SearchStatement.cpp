@@ -108,8 +108,9 @@ QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLi
     // favorite.recipe_id and recipe.id are integers in the builder's schema, so "in"
     // finds what the correlated exists() finds, and the engine visits the favourites only.
     const QString favourites =
-        scope == SearchScope::Favorite ? QStringLiteral(" and r.id in (select f.recipe_id from favorite f)")
-                            : QString();
+        scope == SearchScope::Favorite
+            ? QStringLiteral(" and r.id in (select f.recipe_id from favorite f)")
+            : QString();
     // Only the rows kept are read from the table and get their herbs counted. The ids are
     // unique (the builder's primary key), so the order by band and id is the plain one.
     return {

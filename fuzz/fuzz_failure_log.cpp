@@ -29,8 +29,8 @@ QByteArray ReadAll(const QString& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A RAM-backed folder keeps the write-and-rename cycle fast where there is one.
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                  : QDir::tempPath();
+    const QString base =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     gDir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/lumora-fuzz-log-XXXXXX"));
     return gDir->isValid() ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the layout of the sources, then builds everything and runs every test: the normal
+# build, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash tools/install-deps.sh
+bash tools/check-format.sh
 jobs=$(nproc)
 for preset in test asan; do
     cmake --preset "$preset"

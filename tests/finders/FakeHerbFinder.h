@@ -64,7 +64,7 @@ public:
 };
 
 inline ComparedFormula MakeSheet(qint32 id, const QString& name, const QString& source,
-                              const std::vector<HerbRow>& herbs) {
+                                 const std::vector<HerbRow>& herbs) {
     return {id, name, source, herbs};
 }
 

@@ -1,7 +1,7 @@
 #include "MainFixture.h"
 #include "PdfText.h"
-#include "ui/main/PrintCommands.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PrintCommands.h"
 
 #include <QAction>
 #include <QMenu>

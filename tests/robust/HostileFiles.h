@@ -32,8 +32,8 @@ extern const char* const RecipeViewSchema;
 // The same, but the favourites refer to the view with a foreign key.
 extern const char* const RecipeViewForeignKeySchema;
 
-// For ForeignSchemaSql: 桂枝汤 (id 1) with a herb row, and formulas whose ids lie outside the 32-bit
-// range (2^32 + 1 with a herb row, -(2^32 - 1), 2^63 - 1).
+// For ForeignSchemaSql: 桂枝汤 (id 1) with a herb row, and formulas whose ids lie outside the
+// 32-bit range (2^32 + 1 with a herb row, -(2^32 - 1), 2^63 - 1).
 QString BigIdRows();
 // About 10 MB of composition text ending in "END".
 QString HugeComposition();

@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(ids, (QList<qint32>{11, 2, 3, 7}));
         QCOMPARE(similar[0].score, 1.0);
         QVERIFY(similar[0].adds.isEmpty() && similar[0].lacks.isEmpty());
-        QCOMPARE(similar[1].adds, QStringList{QStringLiteral("饴糖")}); // 胶饴 by its canonical name
+        QCOMPARE(similar[1].adds,
+                 QStringList{QStringLiteral("饴糖")}); // 胶饴 by its canonical name
         QVERIFY(similar[1].lacks.isEmpty());
         QCOMPARE(similar[1].score, similar[2].score);
         QVERIFY(similar[2].score > similar[3].score);

@@ -67,21 +67,21 @@ CombinationDialog::CombinationDialog(HerbFinder& finder, const CombinationQuery&
     title->setGeometry(24, 16, 472, 28);
 
     m_with = addField(QStringLiteral("With"), QStringLiteral("必含药物"), 56,
-                     QStringLiteral("如 桂枝、芍药（输入药名或拼音首字母）"), last.with);
+                      QStringLiteral("如 桂枝、芍药（输入药名或拼音首字母）"), last.with);
     m_without = addField(QStringLiteral("Without"), QStringLiteral("不含药物"), 100,
-                        QStringLiteral("如 大黄"), last.without);
+                         QStringLiteral("如 大黄"), last.without);
 
     QLabel* range = CreateFinderLabel(this, QStringLiteral("RangeLabel"), QStringLiteral("药味数"),
                                       13, true, false);
     range->setGeometry(24, 149, 96, 22);
     m_min = CreateCountBox(this, QStringLiteral("MinHerbsBox"), QStringLiteral("最少药味数"),
-                          last.minHerbs);
+                           last.minHerbs);
     m_min->setGeometry(120, 144, 110, 32);
     QLabel* to = CreateFinderLabel(this, QStringLiteral("RangeToLabel"), QStringLiteral("至"), 13,
                                    false, false);
     to->setGeometry(240, 149, 20, 22);
     m_max = CreateCountBox(this, QStringLiteral("MaxHerbsBox"), QStringLiteral("最多药味数"),
-                          last.maxHerbs);
+                           last.maxHerbs);
     m_max->setGeometry(264, 144, 110, 32);
     range->setBuddy(m_min);
 

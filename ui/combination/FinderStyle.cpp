@@ -21,7 +21,7 @@ QFont PixelFont(int pixelSize, bool bold) {
 } // namespace
 
 FlatButton* CreateFinderButton(QWidget* parent, const QString& name, const QString& caption,
-                                   bool primary) {
+                               bool primary) {
     auto* button = new FlatButton(parent);
     button->setObjectName(name);
     button->SetCaption(caption);

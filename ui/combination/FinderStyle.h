@@ -13,7 +13,7 @@ class FlatButton;
 // 13 px caption centred, hover #E0F3EF, pressed #C7E5DE, hand pointer. Primary buttons are
 // teal with white text (like "随机一方"), the others light grey with dark text (like "重置").
 FlatButton* CreateFinderButton(QWidget* parent, const QString& name, const QString& caption,
-                                   bool primary);
+                               bool primary);
 
 // A label of the dialogs: the window's ink or a muted grey, in pixels, bold or not.
 QLabel* CreateFinderLabel(QWidget* parent, const QString& name, const QString& text, int pixelSize,

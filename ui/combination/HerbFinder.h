@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/Formula.h"
 #include "data/herbs/CombinationSearch.h"
 #include "data/herbs/Incompatibility.h"
 #include "data/herbs/SimilarFormulas.h"
-#include "data/Formula.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,8 +5,8 @@
 #include "ui/combination/HerbFinder.h"
 #include "ui/main/Label.h"
 #include "ui/main/MainLayout.h"
-#include "ui/main/UnhandledFailure.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/UnhandledFailure.h"
 #include "ui/similar/SimilarDialog.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/FlatButton.h"
@@ -151,7 +151,8 @@ void MainWindow::CombinationClick(QObject* /*Sender*/) {
     ShowCombinationHits(m_lastCombination, result);
 }
 
-void MainWindow::ShowCombinationHits(const CombinationQuery& query, const CombinationResult& result) {
+void MainWindow::ShowCombinationHits(const CombinationQuery& query,
+                                     const CombinationResult& result) {
     // The hits replace the list like a search's, but the box is emptied and nothing is
     // recorded: the next ordinary search replaces them in turn.
     SearchTimer->stop();

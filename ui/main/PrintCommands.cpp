@@ -1,9 +1,9 @@
 #include "ui/main/PrintCommands.h"
 
 #include "data/Failure.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/main/MainWindow.h"
 #include "ui/platform/SideEffects.h"
 #include "ui/print/FormulaPage.h"
 #include "ui/print/ReadFormula.h"

@@ -42,10 +42,16 @@ void QtSideEffects::SetClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
-void QtSideEffects::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtSideEffects::OpenUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
 
-void QtSideEffects::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void QtSideEffects::BeginWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-void QtSideEffects::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+void QtSideEffects::EndWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 } // namespace lumora

@@ -4,9 +4,13 @@
 
 namespace lumora {
 
-RecordingSideEffects::RecordingSideEffects() { SetEffects(this); }
+RecordingSideEffects::RecordingSideEffects() {
+    SetEffects(this);
+}
 
-RecordingSideEffects::~RecordingSideEffects() { SetEffects(nullptr); }
+RecordingSideEffects::~RecordingSideEffects() {
+    SetEffects(nullptr);
+}
 
 void RecordingSideEffects::ShowError(QWidget*, const QString& caption, const QString& text) {
     Boxes.push_back({Box::Error, caption, text});
@@ -34,15 +38,21 @@ bool RecordingSideEffects::AskPrint(QWidget*, QPrinter& printer) {
     return true;
 }
 
-void RecordingSideEffects::SetClipboardText(const QString& text) { ClipboardWrites.push_back(text); }
+void RecordingSideEffects::SetClipboardText(const QString& text) {
+    ClipboardWrites.push_back(text);
+}
 
-void RecordingSideEffects::OpenUrl(const QUrl& url) { OpenedUrls.push_back(url); }
+void RecordingSideEffects::OpenUrl(const QUrl& url) {
+    OpenedUrls.push_back(url);
+}
 
 void RecordingSideEffects::BeginWaitCursor() {
     ++WaitDepth;
     ++WaitCursorShows;
 }
 
-void RecordingSideEffects::EndWaitCursor() { --WaitDepth; }
+void RecordingSideEffects::EndWaitCursor() {
+    --WaitDepth;
+}
 
 } // namespace lumora

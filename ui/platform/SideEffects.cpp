@@ -13,6 +13,8 @@ SideEffects& Effects() {
     return installed ? *installed : qtEffects;
 }
 
-void SetEffects(SideEffects* effects) { installed = effects; }
+void SetEffects(SideEffects* effects) {
+    installed = effects;
+}
 
 } // namespace lumora

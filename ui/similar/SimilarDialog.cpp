@@ -80,8 +80,8 @@ SimilarDialog::SimilarDialog(HerbFinder& finder, qint32 id, QWidget* parent)
     m_nearest->setGeometry(24, 48, kWidth - 48, 230);
     m_nearest->setColumnCount(4);
     m_nearest->setHorizontalHeaderLabels({QStringLiteral("方名"), QStringLiteral("出处"),
-                                         QStringLiteral("相似度"),
-                                         QStringLiteral("加减（+ 多出 / − 缺少）")});
+                                          QStringLiteral("相似度"),
+                                          QStringLiteral("加减（+ 多出 / − 缺少）")});
     m_nearest->horizontalHeader()->setStretchLastSection(true);
     m_nearest->setColumnWidth(0, 170);
     m_nearest->setColumnWidth(1, 170);
@@ -111,10 +111,10 @@ SimilarDialog::SimilarDialog(HerbFinder& finder, qint32 id, QWidget* parent)
     m_table->horizontalHeader()->setDefaultSectionSize(150);
 
     m_copy = CreateFinderButton(this, QStringLiteral("CopyComparisonButton"),
-                               QStringLiteral("复制对比"), false);
+                                QStringLiteral("复制对比"), false);
     m_copy->setGeometry(kWidth - 24 - 72 - 8 - 88 - 8 - 88, kHeight - 48, 88, 32);
     m_export = CreateFinderButton(this, QStringLiteral("ExportComparisonButton"),
-                                 QStringLiteral("导出 CSV"), false);
+                                  QStringLiteral("导出 CSV"), false);
     m_export->setGeometry(kWidth - 24 - 72 - 8 - 88, kHeight - 48, 88, 32);
     FlatButton* close =
         CreateFinderButton(this, QStringLiteral("CloseButton"), QStringLiteral("关闭"), true);
@@ -166,8 +166,8 @@ void SimilarDialog::Rebuild() {
         m_note->setText(QStringLiteral("没有药味相近的方剂。"));
     else
         m_note->setText(QStringLiteral("勾选至多 %1 个方剂与本方逐味对比（已选 %2 个）。")
-                           .arg(kMostCompared)
-                           .arg(m_chosen.size()));
+                            .arg(kMostCompared)
+                            .arg(m_chosen.size()));
     FillTable();
 }
 
