@@ -7,19 +7,10 @@
 # usage: combination_e2e.sh <Lumora> <lumora-db> <tcm.sqlite built from formulas/>
 # exit 77: a tool this test needs is missing (reported as skipped)
 set -euo pipefail
+source "$(dirname "$0")/session.sh"
 
 if [[ "${1:-}" == --inside ]]; then
-    work=$2
-    cd "$work"
-    export QT_QPA_PLATFORM=xcb
-    ./Lumora >"$work/lumora.out" 2>&1 &
-    lumora=$!
-    stop() { kill "$lumora" 2>/dev/null || true; wait "$lumora" 2>/dev/null || true; }
-    trap stop EXIT
-
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^杏林拾珍$' | head -n 1)
-    xdotool windowfocus --sync "$wid" || true
-    sleep 1
+    start_inside "$2"
     xdotool key ctrl+g
     dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^组方检索$' | head -n 1)
     xdotool windowfocus --sync "$dialog" || true
@@ -49,24 +40,12 @@ fi
 exe=$(readlink -f "$1")
 builder=$(readlink -f "$2")
 database=$(readlink -f "$3")
-for tool in xvfb-run xdotool xclip sqlite3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+require_tools xvfb-run xdotool xclip sqlite3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$exe" "$work/Lumora"
 cp "$database" "$work/tcm.sqlite"
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"
-    cat "$work/lumora.out" || true
-    exit 1
-}
 
 expected=$("$builder" query --db "$work/tcm.sqlite" --with 桂枝,芍药 --without 大黄 | head -n 1 | cut -f 2)
 [[ -n "$expected" ]] || fail "lumora-db finds no formula with 桂枝 and 芍药 without 大黄"

@@ -6,19 +6,10 @@
 # usage: commands_e2e.sh <path of the built Lumora>
 # exit 77: a tool this test needs is missing (reported as skipped)
 set -euo pipefail
+source "$(dirname "$0")/session.sh"
 
 if [[ "${1:-}" == --inside ]]; then
-    work=$2
-    cd "$work"
-    export QT_QPA_PLATFORM=xcb
-    ./Lumora >"$work/lumora.out" 2>&1 &
-    lumora=$!
-    stop() { kill "$lumora" 2>/dev/null || true; wait "$lumora" 2>/dev/null || true; }
-    trap stop EXIT
-
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '杏林拾珍' | head -n 1)
-    xdotool windowfocus --sync "$wid" || true
-    sleep 1
+    start_inside "$2"
     # Positions in the window at its designed client size (no window manager, so no frame).
     at() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.4; }
     at 112 302   # 方名检索
@@ -34,12 +25,7 @@ if [[ "${1:-}" == --inside ]]; then
 fi
 
 exe=$(readlink -f "$1")
-for tool in xvfb-run xdotool xclip sqlite3 cmp; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+require_tools xvfb-run xdotool xclip sqlite3 cmp
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,13 +44,6 @@ insert into meta values ('recipe_count', '2'), ('detail_count', '3');
 SQL
 
 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" --inside "$work"
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"
-    cat "$work/lumora.out" || true
-    exit 1
-}
 
 history=$(sqlite3 "$work/tcm.sqlite" "select keyword || '/' || scope || '/' || hit_count from search_history order by id")
 [[ "$history" == "gzt/1/1" ]] || fail "search history is '$history', expected one row gzt/1/1"

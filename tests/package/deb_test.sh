@@ -11,12 +11,8 @@ set -euo pipefail
 
 build=$(realpath "$1")
 src=$(realpath "$2")
-for tool in cpack dpkg dpkg-deb lintian sqlite3 python3 desktop-file-validate appstreamcli; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+source "$src/tests/package/package_steps.sh"
+require_tools cpack dpkg dpkg-deb lintian sqlite3 python3 desktop-file-validate appstreamcli
 
 work=$(mktemp -d)
 pid=""
@@ -25,19 +21,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-step() { echo "== $*"; }
-run_logged() {
-    local what=$1 log=$2
-    shift 2
-    if ! "$@" >"$log" 2>&1; then
-        cat "$log"
-        fail "$what"
-    fi
-}
 
 step "cpack -G DEB"
 run_logged "cpack failed" "$work/cpack.log" \
@@ -92,9 +75,7 @@ header=$(od -An -tx1 -N10 "$root/usr/share/doc/lumora/changelog.gz" | tr -d ' \n
 zcat "$root/usr/share/doc/lumora/changelog.gz" | head -n1 | grep -q "^lumora ($version) " ||
     fail "the changelog does not start with this version"
 entry="$root/usr/share/applications/$id.desktop"
-run_logged "desktop-file-validate rejects the entry" "$work/validate.log" desktop-file-validate "$entry"
-run_logged "appstreamcli rejects the metainfo" "$work/validate.log" \
-    appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+validate_desktop_files "$entry" "$root/usr/share/metainfo/$id.metainfo.xml"
 mapfile -d '' command < <(python3 "$src/tests/package/desktop_exec.py" "$entry")
 [[ "${command[*]}" == lumora ]] || fail "Exec should be the bare lumora command: ${command[*]}"
 ! grep -q '^Exec=.*%' "$entry" || fail "Exec has a field code"

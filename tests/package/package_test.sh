@@ -11,30 +11,12 @@ set -euo pipefail
 
 build=$(realpath "$1")
 src=$(realpath "$2")
-for tool in cpack tar xvfb-run xdotool import convert identify sqlite3 python3 \
-    desktop-file-validate appstreamcli; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+source "$src/tests/package/package_steps.sh"
+require_tools cpack tar xvfb-run xdotool import convert identify sqlite3 python3 \
+    desktop-file-validate appstreamcli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-step() { echo "== $*"; }
-# Prints a log and fails when a command does not succeed.
-run_logged() {
-    local what=$1 log=$2
-    shift 2
-    if ! "$@" >"$log" 2>&1; then
-        cat "$log"
-        fail "$what"
-    fi
-}
 pixel() { convert "$1" -alpha off -format "%[hex:p{$2,$3}]" info:; }
 
 # The main window at its designed client size: the header is white; the first hit is selected
@@ -109,8 +91,7 @@ entry="$home/.local/share/applications/$id.desktop"
 metainfo="$home/.local/share/metainfo/$id.metainfo.xml"
 [[ -f "$entry" ]] || fail "no desktop entry at $entry"
 [[ -f "$metainfo" ]] || fail "no metainfo at $metainfo"
-run_logged "desktop-file-validate rejects the entry" "$work/validate.log" desktop-file-validate "$entry"
-run_logged "appstreamcli rejects the metainfo" "$work/validate.log" appstreamcli validate --no-net "$metainfo"
+validate_desktop_files "$entry" "$metainfo"
 grep -qx 'Name=杏林拾珍' "$entry" || fail "the entry is not named 杏林拾珍"
 grep -qx "Icon=$id" "$entry" || fail "the entry does not name the icon $id"
 for size in 16 24 32 48 64 128 256; do
