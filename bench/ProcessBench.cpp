@@ -56,9 +56,9 @@ void RunSearches(MainWindow& form, PaintWatch& watch) {
         watch.Reset();
         if (i % 2 == 0) {
             form.SearchEdit->setText(QString::fromUtf8(kMemoryKeywords[(i / 2) % keywords]));
-            form.SearchTimerTimer(form.SearchTimer);
+            form.SearchTimerTimer();
         } else {
-            form.NavClick(form.NavButtons()[std::size_t((i / 2) % 6)]);
+            form.NavClick(SearchScope((i / 2) % 6));
         }
         WaitForPaint(watch, form.ResultList->viewport());
         if (i % kMemorySample == 0)

@@ -34,7 +34,7 @@ void Prepare(BenchWindow& w, SearchScope scope, const QString& keyword) {
     MainWindow& form = *w.Form;
     form.SearchEdit->setText(keyword);
     w.Watch.Reset();
-    form.NavClick(form.NavButtons()[std::size_t(scope)]);
+    form.NavClick(scope);
     form.SearchTimer->stop();
     WaitForPaint(w.Watch, form.ResultList->viewport());
 }
@@ -62,7 +62,7 @@ void TimerToPaint(benchmark::State& state, std::size_t size, SearchScope scope, 
         w.Watch.Reset();
         state.ResumeTiming();
 
-        form.SearchTimerTimer(form.SearchTimer);
+        form.SearchTimerTimer();
         if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
             state.SkipWithError("the result list was not painted");
             break;

@@ -137,7 +137,7 @@ void TestSearchController::blankBoxHidesHintUntilSearch() {
     Type(form.SearchEdit, QStringLiteral("   "));
     QVERIFY(form.SearchHint->isHidden());
     MarkNoSearch(form);
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
     QVERIFY(SearchRan(form));
     QVERIFY(!form.SearchHint->isHidden());
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
@@ -150,7 +150,7 @@ void TestSearchController::fullWidthSpacesAreAKeyword() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("\u3000\u3000"));
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
     QVERIFY(form.SearchHint->isHidden());
     QCOMPARE(fx.Scalar("select keyword from search_history"), QStringLiteral("\u3000\u3000"));
 }
@@ -210,7 +210,7 @@ void TestSearchController::historyClickSearchesInCurrentScope() {
     MainWindow& form = *fx.Form;
     for (const QString& keyword : {QStringLiteral("麻黄"), QStringLiteral("大黄")}) {
         form.SearchEdit->setText(keyword);
-        form.SearchButtonClick(form.SearchButton);
+        form.SearchButtonClick();
     }
     QCOMPARE(VisibleHistory(form), (QStringList{QStringLiteral("大黄"), QStringLiteral("麻黄")}));
     form.NavHerbButton->click();
@@ -233,7 +233,7 @@ void TestSearchController::failedSearchKeepsPreviousHits() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("桂枝"));
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
     const QString caption = form.ResultLabel->text();
     const QList<qint32> hits = HitIds(form);
     QCOMPARE(fx.TodaysLog(), QString());
@@ -244,7 +244,7 @@ void TestSearchController::failedSearchKeepsPreviousHits() {
         depthDuringBox = fx.Effects.WaitDepth;
     };
     form.SearchEdit->setText(QStringLiteral("麻黄"));
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
 
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);

@@ -101,7 +101,7 @@ void TestWindowCommands::favoriteToggleInFavouritesScope() {
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
 
     // A disabled button's handler, called anyway, has nothing to toggle.
-    form.FavoriteClick(form.FavoriteButton);
+    form.FavoriteClick();
     QCOMPARE(fx.Scalar("select count(*) from favorite"), QStringLiteral("0"));
 }
 
@@ -126,7 +126,7 @@ void TestWindowCommands::randomShowsFormulaAndLeavesList() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("桂枝"));
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
     form.SearchEdit->setText(QStringLiteral("麻"));
     QVERIFY(form.SearchTimer->isActive());
@@ -149,7 +149,7 @@ void TestWindowCommands::randomOnEmptyDatabase() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     fx.Exec(QStringLiteral("delete from recipe_detail; delete from recipe"));
-    form.RandomClick(form.RandomButton);
+    form.RandomClick();
     QVERIFY(fx.Effects.Boxes.isEmpty());
     QCOMPARE(form.CurrentId(), 0);
     QCOMPARE(form.DetailNameLabel->text(), NotShown);
@@ -158,7 +158,7 @@ void TestWindowCommands::randomOnEmptyDatabase() {
     QVERIFY(!form.SearchTimer->isActive());
 
     fx.Exec(QStringLiteral("drop table recipe"));
-    form.RandomClick(form.RandomButton);
+    form.RandomClick();
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QVERIFY(fx.Effects.Boxes[0].Text.startsWith(QStringLiteral("随机查询失败：")));
     QCOMPARE(fx.TodaysLog(), QString());
@@ -218,7 +218,7 @@ void TestWindowCommands::keysFromAMemo() {
     // Esc in the empty box still searches: the user's selection gives way to the first hit.
     form.SearchTimer->stop();
     form.ResultList->SetItemIndex(2);
-    form.ResultClick(form.ResultList);
+    form.ResultClick();
     QCOMPARE(form.CurrentId(), 3);
     QVERIFY(fx.Focus(form.SearchEdit));
     QTest::keyClick(form.SearchEdit, Qt::Key_Escape);
@@ -230,7 +230,7 @@ void TestWindowCommands::keysFromAMemo() {
 void TestWindowCommands::linkOpensAuthorPage() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    fx.Form->LinkClick(fx.Form->LinkLabel);
+    fx.Form->LinkClick();
     QCOMPARE(fx.Effects.OpenedUrls, QVector<QUrl>{QUrl(AuthorPageUrl())});
     QVERIFY(QUrl(AuthorPageUrl()).isValid());
     QVERIFY(fx.Effects.Boxes.isEmpty());
@@ -241,7 +241,7 @@ void TestWindowCommands::copyGivesExactText() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     form.ResultList->SetItemIndex(2);
-    form.ResultClick(form.ResultList);
+    form.ResultClick();
     QCOMPARE(form.CurrentId(), 3);
     // The copy reads the row afresh, so a change made since the formula was shown counts.
     fx.Exec(QStringLiteral("update recipe set caution = '' where id = 3"));
@@ -263,7 +263,7 @@ void TestWindowCommands::copyGivesExactText() {
 
     // A formula deleted after it was shown copies nothing.
     fx.Exec(QStringLiteral("delete from recipe where id = 3"));
-    form.CopyClick(form.CopyButton);
+    form.CopyClick();
     QCOMPARE(fx.Effects.ClipboardWrites.size(), qsizetype(1));
 }
 
@@ -272,10 +272,10 @@ void TestWindowCommands::copyWithoutFormulaDoesNothing() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("无此方"));
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
     QCOMPARE(form.CurrentId(), 0);
     QVERIFY(!form.CopyButton->isEnabled());
-    form.CopyClick(form.CopyButton);
+    form.CopyClick();
     QVERIFY(fx.Effects.ClipboardWrites.isEmpty());
 }
 
@@ -284,7 +284,7 @@ void TestWindowCommands::exportWithoutHitsAsksNothing() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     form.SearchEdit->setText(QStringLiteral("无此方"));
-    form.SearchButtonClick(form.SearchButton);
+    form.SearchButtonClick();
     form.ExportButton->click();
     QVERIFY(fx.Effects.SaveRequests.isEmpty());
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
@@ -364,7 +364,7 @@ void TestWindowCommands::exportToUnwritableTargetLeavesNoFile() {
     blocker.close();
     fx.Effects.SaveAnswer = blocker.fileName() + QStringLiteral("/out.csv");
     try {
-        fx.Form->ExportClick(fx.Form->ExportButton);
+        fx.Form->ExportClick();
         QFAIL("the failure did not reach the caller");
     } catch (const Failure& failure) {
         QVERIFY2(failure.Message().contains(QStringLiteral("out.csv")),

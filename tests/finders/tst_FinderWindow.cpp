@@ -102,7 +102,7 @@ private slots:
     void combinationFillsTheResultList() {
         Window window;
         MainWindow& form = window.Form;
-        form.NavClick(form.NavHerbButton);
+        form.NavClick(SearchScope::Herb);
         form.SearchEdit->setText(QStringLiteral("桂"));
         window.RunCombination(QStringLiteral("桂枝、芍药"), QStringLiteral("大黄"));
 
@@ -162,17 +162,17 @@ private slots:
             form.SearchEdit->setFocus();
             QTest::keyClick(form.SearchEdit, Qt::Key_Return);
         } else if (action == "scope") {
-            form.NavClick(form.NavAllButton);
+            form.NavClick(SearchScope::All);
         } else if (action == "reset") {
-            form.ClearClick(form.ClearButton);
+            form.ClearClick();
         } else if (action == "esc") {
             window.Press(Qt::Key_Escape, Qt::NoModifier);
             QVERIFY(form.SearchTimer->isActive());
-            form.SearchTimerTimer(form.SearchTimer);
+            form.SearchTimerTimer();
         } else {
             // Spaces only: the search runs for the empty keyword.
             form.SearchEdit->setText(QStringLiteral("  "));
-            form.SearchTimerTimer(form.SearchTimer);
+            form.SearchTimerTimer();
         }
         QCOMPARE(Ids(form), (QList<qint32>{1, 2, 3}));
         QVERIFY(!form.ResultLabel->text().startsWith(QStringLiteral("组方检索")));
@@ -276,7 +276,7 @@ private slots:
         // "类方" is usable exactly while a formula is shown, like "复制全文".
         QVERIFY(form.SimilarButton->isEnabled());
         form.SearchEdit->setText(QStringLiteral("没有这个方"));
-        form.SearchTimerTimer(form.SearchTimer);
+        form.SearchTimerTimer();
         QVERIFY(!form.CopyButton->isEnabled());
         QVERIFY(!form.SimilarButton->isEnabled());
         bool seen = true;

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 namespace lumora {
@@ -165,30 +166,35 @@ std::array<FlatButton*, 6> MainWindow::HistoryButtons() const {
 void MainWindow::ConnectControls() {
     // Every notification runs guarded: a failure that escapes a handler ends in the
     // program's error box and the window goes on.
-    const auto guarded = [this](void (MainWindow::*handler)(QObject*), QObject* sender) {
-        return [this, handler, sender] { RunGuarded([&] { (this->*handler)(sender); }); };
+    // A handler is a member function or a callable taking the window.
+    const auto guarded = [this](auto handler) {
+        return [this, handler] { RunGuarded([&] { std::invoke(handler, *this); }); };
     };
-    connect(SearchEdit, &QLineEdit::textChanged, this,
-            guarded(&MainWindow::SearchEditChange, SearchEdit));
+    connect(SearchEdit, &QLineEdit::textChanged, this, guarded(&MainWindow::SearchEditChange));
     // Enter, whatever modifiers are held.
-    connect(SearchEdit, &QLineEdit::returnPressed, this,
-            guarded(&MainWindow::SearchEditEnter, SearchEdit));
-    connect(SearchTimer, &QTimer::timeout, this,
-            guarded(&MainWindow::SearchTimerTimer, SearchTimer));
+    connect(SearchEdit, &QLineEdit::returnPressed, this, guarded(&MainWindow::SearchEditEnter));
+    connect(SearchTimer, &QTimer::timeout, this, guarded(&MainWindow::SearchTimerTimer));
 
-    const std::pair<FlatButton*, void (MainWindow::*)(QObject*)> buttons[] = {
+    const std::pair<FlatButton*, void (MainWindow::*)()> buttons[] = {
         {SearchButton, &MainWindow::SearchButtonClick}, {CopyButton, &MainWindow::CopyClick},
         {FavoriteButton, &MainWindow::FavoriteClick},   {RandomButton, &MainWindow::RandomClick},
         {ExportButton, &MainWindow::ExportClick},       {ClearButton, &MainWindow::ClearClick},
     };
     for (const auto& [button, handler] : buttons)
-        connect(button, &FlatButton::clicked, this, guarded(handler, button));
-    for (FlatButton* button : m_navButtons)
-        connect(button, &FlatButton::clicked, this, guarded(&MainWindow::NavClick, button));
-    for (FlatButton* button : HistoryButtons())
-        connect(button, &FlatButton::clicked, this, guarded(&MainWindow::HistoryClick, button));
+        connect(button, &FlatButton::clicked, this, guarded(handler));
+    for (std::size_t i = 0; i < m_navButtons.size(); ++i) {
+        const SearchScope scope = SearchScope(i);
+        connect(m_navButtons[i], &FlatButton::clicked, this,
+                guarded([scope](MainWindow& window) { window.NavClick(scope); }));
+    }
+    const std::array<FlatButton*, 6> history = HistoryButtons();
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        const int index = int(i);
+        connect(history[i], &FlatButton::clicked, this,
+                guarded([index](MainWindow& window) { window.HistoryClick(index); }));
+    }
     if (auto* link = qobject_cast<Label*>(LinkLabel))
-        connect(link, &Label::clicked, this, guarded(&MainWindow::LinkClick, LinkLabel));
+        connect(link, &Label::clicked, this, guarded(&MainWindow::LinkClick));
     ConnectLists();
 
     // Ctrl+F and Esc reach the window whichever control has the focus, before that control.

@@ -132,25 +132,27 @@ public:
     SaveDialogRequest SaveDialog;
 
     // ---- What the controls' notifications run (connected in ConnectControls) ----
-    void SearchEditChange(QObject* Sender);
+    void SearchEditChange();
     // Enter in the search box.
-    void SearchEditEnter(QObject* Sender);
-    void SearchTimerTimer(QObject* Sender);
-    void SearchButtonClick(QObject* Sender);
-    void NavClick(QObject* Sender);
-    void HistoryClick(QObject* Sender);
-    void ResultClick(QObject* Sender);
-    void ResultDblClick(QObject* Sender);
-    void FavoriteClick(QObject* Sender);
-    void CopyClick(QObject* Sender);
-    void RandomClick(QObject* Sender);
-    void ExportClick(QObject* Sender);
-    void ClearClick(QObject* Sender);
-    void LinkClick(QObject* Sender);
+    void SearchEditEnter();
+    void SearchTimerTimer();
+    void SearchButtonClick();
+    // The scope's button: it alone is selected and the search runs in that scope.
+    void NavClick(SearchScope scope);
+    // The recent search shown on the history button of this index (0 is the newest).
+    void HistoryClick(int index);
+    void ResultClick();
+    void ResultDblClick();
+    void FavoriteClick();
+    void CopyClick();
+    void RandomClick();
+    void ExportClick();
+    void ClearClick();
+    void LinkClick();
     // "组方检索": the dialog, then its hits in the result list.
-    void CombinationClick(QObject* Sender);
+    void CombinationClick();
     // "类方": the formulas nearest the one shown, compared side by side.
-    void SimilarClick(QObject* Sender);
+    void SimilarClick();
     // Replaces what the herb dialogs ask (tests hand in a fixed table).
     void SetHerbFinder(std::unique_ptr<HerbFinder> finder);
     const CombinationQuery& LastCombination() const { return m_lastCombination; }

@@ -31,62 +31,55 @@ QString FailureText(const std::exception& failure) {
 // QLineEdit stays silent when the new text equals the old one (emptying an empty box).
 void SetSearchText(MainWindow& form, const QString& text) {
     if (form.SearchEdit->text() == text)
-        form.SearchEditChange(form.SearchEdit);
+        form.SearchEditChange();
     else
         form.SearchEdit->setText(text);
 }
 
 } // namespace
 
-void MainWindow::SearchEditChange(QObject* /*Sender*/) {
+void MainWindow::SearchEditChange() {
     // The untrimmed text decides: a box of spaces has visible content and hides the hint.
     SearchHint->setVisible(SearchEdit->text().isEmpty());
     SearchTimer->stop();
     SearchTimer->start();
 }
 
-void MainWindow::SearchEditEnter(QObject* /*Sender*/) {
+void MainWindow::SearchEditEnter() {
     SearchTimer->stop();
     RunSearch(true);
 }
 
-void MainWindow::SearchTimerTimer(QObject* /*Sender*/) {
+void MainWindow::SearchTimerTimer() {
     SearchTimer->stop();
     RunSearch(false);
 }
 
-void MainWindow::SearchButtonClick(QObject* /*Sender*/) {
+void MainWindow::SearchButtonClick() {
     SearchTimer->stop();
     RunSearch(true);
 }
 
-void MainWindow::NavClick(QObject* Sender) {
-    int index = -1;
-    for (int i = 0; i < int(m_navButtons.size()); ++i) {
-        if (m_navButtons[i] == Sender)
-            index = i;
-    }
-    if (index < 0)
-        return;
-    for (int i = 0; i < int(m_navButtons.size()); ++i)
-        m_navButtons[i]->SetSelected(i == index);
-    m_currentScope = SearchScope(index);
+void MainWindow::NavClick(SearchScope scope) {
+    for (std::size_t i = 0; i < m_navButtons.size(); ++i)
+        m_navButtons[i]->SetSelected(i == std::size_t(scope));
+    m_currentScope = scope;
     // A debounced search armed by recent typing stays pending and then uses the new scope.
     RunSearch(false);
 }
 
-void MainWindow::HistoryClick(QObject* Sender) {
-    const auto* button = qobject_cast<const FlatButton*>(Sender);
-    if (button == nullptr)
+void MainWindow::HistoryClick(int index) {
+    const std::array<FlatButton*, 6> buttons = HistoryButtons();
+    if (index < 0 || index >= int(buttons.size()))
         return;
-    SetSearchText(*this, button->Caption());
+    SetSearchText(*this, buttons[std::size_t(index)]->Caption());
     // Setting the text armed the debounce; the click itself runs the one search.
     SearchTimer->stop();
     SearchHint->hide();
     RunSearch(true);
 }
 
-void MainWindow::FavoriteClick(QObject* /*Sender*/) {
+void MainWindow::FavoriteClick() {
     if (m_currentId <= 0)
         return;
     try {
@@ -103,7 +96,7 @@ void MainWindow::FavoriteClick(QObject* /*Sender*/) {
     }
 }
 
-void MainWindow::RandomClick(QObject* /*Sender*/) {
+void MainWindow::RandomClick() {
     try {
         WaitCursor busy;
         SearchTimer->stop();
@@ -120,7 +113,7 @@ void MainWindow::RandomClick(QObject* /*Sender*/) {
     }
 }
 
-void MainWindow::ClearClick(QObject* /*Sender*/) {
+void MainWindow::ClearClick() {
     SearchTimer->stop();
     SetSearchText(*this, QString());
     SearchTimer->stop();
@@ -141,11 +134,11 @@ void MainWindow::EmptySearchBox() {
     SetSearchText(*this, QString());
 }
 
-void MainWindow::LinkClick(QObject* /*Sender*/) {
+void MainWindow::LinkClick() {
     Effects().OpenUrl(QUrl(AuthorPageUrl()));
 }
 
-void MainWindow::CopyClick(QObject* /*Sender*/) {
+void MainWindow::CopyClick() {
     if (m_currentId <= 0)
         return;
     QString text;
@@ -159,7 +152,7 @@ void MainWindow::CopyClick(QObject* /*Sender*/) {
     Effects().SetClipboardText(text);
 }
 
-void MainWindow::ExportClick(QObject* /*Sender*/) {
+void MainWindow::ExportClick() {
     if (Results().empty()) {
         Effects().ShowInformation(this, InformationCaption,
                                   QStringLiteral("当前没有可导出的结果。"));

@@ -90,14 +90,14 @@ void MainWindow::CreateFinderButtons() {
     PlaceFinderButtons();
 
     const auto bind = [this](FlatButton* button, const QKeySequence& keys,
-                             void (MainWindow::*handler)(QObject*)) {
+                             void (MainWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
-                [this, button, handler] { RunGuarded([&] { (this->*handler)(button); }); });
+                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, button, handler] {
             if (button->isEnabled())
-                RunGuarded([&] { (this->*handler)(button); });
+                RunGuarded([&] { (this->*handler)(); });
         });
         button->setToolTip(ShortcutTip(keys));
         button->setAccessibleDescription(button->toolTip());
@@ -130,7 +130,7 @@ void MainWindow::SetHerbFinder(std::unique_ptr<HerbFinder> finder) {
     m_herbFinder = std::move(finder);
 }
 
-void MainWindow::CombinationClick(QObject* /*Sender*/) {
+void MainWindow::CombinationClick() {
     if (!m_herbFinder)
         m_herbFinder = CreateDatabaseHerbFinder(m_store);
     CombinationDialog dialog(*m_herbFinder, m_lastCombination, this);
@@ -157,7 +157,7 @@ void MainWindow::ShowCombinationHits(const CombinationQuery& query,
     // recorded: the next ordinary search replaces them in turn.
     SearchTimer->stop();
     if (SearchEdit->text().isEmpty())
-        SearchEditChange(SearchEdit);
+        SearchEditChange();
     else
         SearchEdit->setText(QString());
     SearchTimer->stop();
@@ -173,7 +173,7 @@ void MainWindow::ShowCombinationHits(const CombinationQuery& query,
     }
 }
 
-void MainWindow::SimilarClick(QObject* /*Sender*/) {
+void MainWindow::SimilarClick() {
     if (m_currentId <= 0)
         return;
     if (!m_herbFinder)

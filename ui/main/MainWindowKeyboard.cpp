@@ -51,10 +51,9 @@ void MainWindow::CreateShortcuts() {
     };
 
     for (int i = 0; i < int(m_navButtons.size()); ++i) {
-        FlatButton* button = m_navButtons[std::size_t(i)];
         const QKeySequence keys = Alt(Qt::Key_1 + i);
-        bind(keys, [this, button] { NavClick(button); });
-        NameShortcut(button, keys);
+        bind(keys, [this, i] { NavClick(SearchScope(i)); });
+        NameShortcut(m_navButtons[std::size_t(i)], keys);
     }
 
     bind(HistoryMenuKeys(), [this] { ShowHistoryMenu(); });
@@ -69,7 +68,7 @@ void MainWindow::CreateShortcuts() {
     const struct {
         FlatButton* Button;
         QKeySequence Keys;
-        void (MainWindow::*Handler)(QObject*);
+        void (MainWindow::*Handler)();
     } commands[] = {
         {CopyButton,
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)),
@@ -89,13 +88,13 @@ void MainWindow::CreateShortcuts() {
         // A key does what a click does, and nothing where the button takes no click.
         bind(command.Keys, [this, button, handler] {
             if (button->isEnabled())
-                (this->*handler)(button);
+                (this->*handler)();
         });
         NameShortcut(button, command.Keys);
     }
 
     const QKeySequence linkKeys = Alt(Qt::Key_L);
-    bind(linkKeys, [this] { LinkClick(LinkLabel); });
+    bind(linkKeys, [this] { LinkClick(); });
     NameShortcut(LinkLabel, linkKeys, QStringLiteral("打开作者主页"));
     if (m_donateLink) {
         const QKeySequence donateKeys = Alt(Qt::Key_D);
@@ -114,7 +113,9 @@ void MainWindow::ShowHistoryMenu() {
     menu->setAccessibleName(QStringLiteral("最近搜索"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     int shown = 0;
-    for (FlatButton* button : HistoryButtons()) {
+    const std::array<FlatButton*, 6> buttons = HistoryButtons();
+    for (int index = 0; index < int(buttons.size()); ++index) {
+        const FlatButton* button = buttons[std::size_t(index)];
         if (button->isHidden())
             continue;
         ++shown;
@@ -122,7 +123,7 @@ void MainWindow::ShowHistoryMenu() {
         keyword.replace(u'&', QStringLiteral("&&"));
         QAction* action = menu->addAction(QStringLiteral("&%1  %2").arg(shown).arg(keyword));
         connect(action, &QAction::triggered, this,
-                [this, button] { RunGuarded([&] { HistoryClick(button); }); });
+                [this, index] { RunGuarded([&] { HistoryClick(index); }); });
     }
     if (shown == 0)
         menu->addAction(HistoryEmptyLabel->text())->setEnabled(false);

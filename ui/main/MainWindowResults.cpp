@@ -83,22 +83,22 @@ void MainWindow::ConnectLists() {
     HerbList->setModel(m_herbs);
     HerbList->setItemDelegate(new HerbItemDelegate(HerbList));
 
-    const auto guarded = [this](void (MainWindow::*handler)(QObject*)) {
-        return [this, handler] { RunGuarded([&] { (this->*handler)(ResultList); }); };
+    const auto guarded = [this](void (MainWindow::*handler)()) {
+        return [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
     };
     connect(ResultList, &ListBox::rowClicked, this, guarded(&MainWindow::ResultClick));
     connect(ResultList, &ListBox::rowDoubleClicked, this, guarded(&MainWindow::ResultDblClick));
 }
 
-void MainWindow::ResultClick(QObject* /*Sender*/) {
+void MainWindow::ResultClick() {
     const int index = ResultList->ItemIndex();
     if (index < 0 || index >= int(Results().size()))
         return;
     ShowRecipe(Results()[std::size_t(index)].Id);
 }
 
-void MainWindow::ResultDblClick(QObject* Sender) {
-    ResultClick(Sender);
+void MainWindow::ResultDblClick() {
+    ResultClick();
 }
 
 } // namespace lumora

@@ -44,7 +44,7 @@ void AddDetailEntries(MainWindow& window, QMenu& menu) {
     copy->setObjectName(QStringLiteral("CopyAllAction"));
     copy->setEnabled(shown && window.CopyButton->isEnabled());
     QObject::connect(copy, &QAction::triggered, &window,
-                     [target] { RunGuarded([&] { target->CopyClick(target->CopyButton); }); });
+                     [target] { RunGuarded([&] { target->CopyClick(); }); });
     QAction* print = menu.addAction(QStringLiteral("打印…"));
     print->setObjectName(QStringLiteral("PrintAction"));
     print->setEnabled(shown);
