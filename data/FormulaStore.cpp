@@ -11,8 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 #include <string_view>
+#include <utility>
 
 namespace lumora {
 
@@ -47,28 +50,82 @@ private:
     LikeFunction& m_like;
 };
 
-// Runs a search statement and reads every hit; the statement's parameters are kw, init,
-// namekw and lim (kw and init only where the statement has them).
-std::vector<SearchHit> RunSearch(Connection& connection, const QStringList& lines,
-                                 const QString& pattern, const QString& initPattern, qint32 limit) {
-    Statement statement(connection, lines.join(QLatin1Char('\n')));
+// Binds a search statement's parameters: kw, init, namekw and lim (kw and init only where
+// the statement has them).
+void BindSearch(Statement& statement, const QString& pattern, const QString& initPattern,
+                qint32 limit) {
     statement.Bind(":kw", pattern);
     statement.Bind(":namekw", pattern);
     statement.Bind(":init", initPattern);
     statement.Bind(":lim", limit);
-    const int id = statement.ColumnIndex(QStringLiteral("id"));
-    const int name = statement.ColumnIndex(QStringLiteral("name"));
-    const int source = statement.ColumnIndex(QStringLiteral("source"));
-    const int effect = statement.ColumnIndex(QStringLiteral("effect"));
-    const int ingredients = statement.ColumnIndex(QStringLiteral("ingredients"));
-    const int herbCount = statement.ColumnIndex(QStringLiteral("herb_count"));
+}
+
+// The columns of a hit in a search statement's rows.
+struct HitColumns {
+    explicit HitColumns(const Statement& statement)
+        : Id(statement.ColumnIndex(QStringLiteral("id"))),
+          Name(statement.ColumnIndex(QStringLiteral("name"))),
+          Source(statement.ColumnIndex(QStringLiteral("source"))),
+          Effect(statement.ColumnIndex(QStringLiteral("effect"))),
+          Ingredients(statement.ColumnIndex(QStringLiteral("ingredients"))),
+          HerbCount(statement.ColumnIndex(QStringLiteral("herb_count"))) {}
+
+    SearchHit Read(const Statement& statement) const {
+        return {statement.Int32(Id),    statement.Text(Name),        statement.Text(Source),
+                statement.Text(Effect), statement.Text(Ingredients), statement.Int32(HerbCount)};
+    }
+
+    int Id, Name, Source, Effect, Ingredients, HerbCount;
+};
+
+// Runs the plain search statement and reads every hit.
+std::vector<SearchHit> RunPlainSearch(Connection& connection, const QStringList& lines,
+                                      const QString& pattern, const QString& initPattern,
+                                      qint32 limit) {
+    Statement statement(connection, lines.join(QLatin1Char('\n')));
+    BindSearch(statement, pattern, initPattern, limit);
+    const HitColumns columns(statement);
     std::vector<SearchHit> hits;
+    while (statement.Step())
+        hits.push_back(columns.Read(statement));
+    statement.Keep();
+    return hits;
+}
+
+// Runs the statement of a file with the search aid (AidedSearchLines); nothing when the
+// statement found the aid not current.
+std::optional<std::vector<SearchHit>> RunAidedSearch(Connection& connection,
+                                                     const QStringList& lines,
+                                                     const QString& pattern,
+                                                     const QString& initPattern, qint32 limit) {
+    Statement statement(connection, lines.join(QLatin1Char('\n')));
+    BindSearch(statement, pattern, initPattern, limit);
+    const HitColumns columns(statement);
+    const int aidCurrent = statement.ColumnIndex(QStringLiteral("aid_current"));
+    const int bandColumn = statement.ColumnIndex(QStringLiteral("band"));
+    std::vector<std::pair<qint32, SearchHit>> banded;
+    bool current = true;
     while (statement.Step()) {
-        hits.push_back({statement.Int32(id), statement.Text(name), statement.Text(source),
-                        statement.Text(effect), statement.Text(ingredients),
-                        statement.Int32(herbCount)});
+        if (statement.Int32(aidCurrent) != 1) {
+            current = false;
+            break;
+        }
+        // The one row of a current aid without hits.
+        if (statement.Column(columns.Id).isNull())
+            break;
+        banded.emplace_back(statement.Int32(bandColumn), columns.Read(statement));
     }
     statement.Keep();
+    if (!current)
+        return std::nullopt;
+    // The ids are unique, so band and id order the hits completely.
+    std::sort(banded.begin(), banded.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.Id < b.second.Id;
+    });
+    std::vector<SearchHit> hits;
+    hits.reserve(banded.size());
+    for (auto& [band, hit] : banded)
+        hits.push_back(std::move(hit));
     return hits;
 }
 
@@ -106,10 +163,11 @@ std::vector<SearchHit> FormulaStore::Search(SearchScope scope, const QString& ke
     const bool hasKeyword = !trimmed.isEmpty();
 
     // A file that lumora-db built and nobody changed since takes the faster statement; it
-    // asks the file itself, and finds nothing, the answer to ask again, when the aid is not
-    // current. A pattern over the engine's length limit makes either fail, the plain one in
-    // the engine's own way; any failure of the faster one, too, leaves the answer to the
-    // plain statement, which then gives the hits or the engine's message.
+    // asks the file itself, in the same transaction as the hits, and without a current aid
+    // leaves the answer to the plain statement. A pattern over the engine's length limit
+    // makes either fail, the plain one in the engine's own way; any failure of the faster
+    // one, too, leaves the answer to the plain statement, which then gives the hits or the
+    // engine's message.
     sqlite3* db = m_connection->Handle();
     const QByteArray patternBytes = pattern.toUtf8();
     if (db && patternBytes.size() <= sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
@@ -123,16 +181,12 @@ std::vector<SearchHit> FormulaStore::Search(SearchScope scope, const QString& ke
         const bool initialsMayMatch = PatternMayMatchAscii(
             std::string_view(initBytes.constData(), std::size_t(initBytes.size())));
         try {
-            std::vector<SearchHit> hits;
-            {
-                const WellFormedTexts wellFormed(m_connection->Like());
-                hits = RunSearch(
+            const WellFormedTexts wellFormed(m_connection->Like());
+            if (auto hits = RunAidedSearch(
                     *m_connection,
                     AidedSearchLines(scope, hasKeyword, herbTextLiteral, initialsMayMatch), pattern,
-                    initPattern, limit);
-            }
-            if (!hits.empty() || search_aid::IsCurrent(*m_connection))
-                return hits;
+                    initPattern, limit))
+                return std::move(*hits);
         } catch (const DatabaseError&) {
             // A lock held past the busy timeout is the answer; waiting again is not.
             const int code = sqlite3_errcode(db);
@@ -140,8 +194,8 @@ std::vector<SearchHit> FormulaStore::Search(SearchScope scope, const QString& ke
                 throw;
         }
     }
-    return RunSearch(*m_connection, PlainSearchLines(scope, hasKeyword), pattern, initPattern,
-                     limit);
+    return RunPlainSearch(*m_connection, PlainSearchLines(scope, hasKeyword), pattern, initPattern,
+                          limit);
 }
 
 std::optional<Formula> FormulaStore::Recipe(qint32 id) {

@@ -55,15 +55,4 @@ bool IsCurrent(sqlite3* db) noexcept {
     }
 }
 
-bool IsCurrent(Connection& connection) noexcept {
-    try {
-        Statement statement(connection, CurrentStatement());
-        const bool current = statement.Step() && statement.Column(0).toLongLong() == 1;
-        statement.Keep();
-        return current;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace lumora::search_aid

@@ -2,10 +2,6 @@
 
 struct sqlite3;
 
-namespace lumora {
-class Connection;
-}
-
 namespace lumora::search_aid {
 
 // Derived data that lumora-db writes beside the formulas so that a search can take a faster
@@ -39,10 +35,8 @@ inline constexpr const char* Triggers[] = {
 };
 
 // True when the file carries the meta row and all the triggers unchanged. Never throws: a
-// file where the question cannot be asked has no aid. The connection's form keeps its
-// statement prepared, as it is asked before every search.
+// file where the question cannot be asked has no aid.
 bool IsCurrent(sqlite3* db) noexcept;
-bool IsCurrent(Connection& connection) noexcept;
 
 // The same question as an SQL expression, true when the aid is current: a statement that
 // asks it reads the answer in the same transaction as its data.

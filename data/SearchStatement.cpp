@@ -113,13 +113,18 @@ QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLi
             : QString();
     // Only the rows kept are read from the table and get their herbs counted. The ids are
     // unique (the builder's primary key), so the order by band and id is the plain one.
+    // The aid is asked once, in the same transaction as the data: without it the scans
+    // read nothing, and the one row of the outer join says so (aid_current 0), where a
+    // current aid without hits gives one row of NULLs. The rows are left unordered: the
+    // engine's sorter would copy every text of every hit, where the caller sorts pairs of
+    // band and id.
     return {
-        QStringLiteral("with first_hits as materialized (select r.id, (r.name like :namekw) is 1 "
+        QStringLiteral("with aid(current) as materialized (select ") +
+            QString::fromUtf8(search_aid::CurrentCondition()) + QStringLiteral("),"),
+        QStringLiteral("first_hits as materialized (select r.id, (r.name like :namekw) is 1 "
                        "as named from recipe r") +
             scopeIndex,
-        // Asked once, before the scan: without a current aid there are no hits at all.
-        QStringLiteral(" where ") + QString::fromUtf8(search_aid::CurrentCondition()) + favourites +
-            condition,
+        QStringLiteral(" where (select current from aid)") + favourites + condition,
         QStringLiteral(" order by r.id limit :lim),"),
         QStringLiteral("later_names as materialized (select r.id from recipe r") + laterNamesIndex,
         QStringLiteral(" where r.id > (select max(id) from first_hits)") + favourites +
@@ -134,11 +139,12 @@ QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLi
         QStringLiteral(" union all select id, 0 from later_names"),
         QStringLiteral(" union all select id, 1 from first_hits where not named)"),
         QStringLiteral(" order by band, id limit :lim)"),
-        QStringLiteral("select o.id, o.name, o.source, o.effect, o.ingredients, o.initials,"),
+        QStringLiteral("select o.id, o.name, o.source, o.effect, o.ingredients,"),
         QStringLiteral(
-            " (select count(1) from recipe_detail d where d.recipe_id = o.id) as herb_count"),
-        QStringLiteral("from kept h join recipe o on o.id = h.id"),
-        QStringLiteral("order by h.band, h.id"),
+            " (select count(1) from recipe_detail d where d.recipe_id = o.id) as herb_count,"),
+        QStringLiteral(" a.current as aid_current, h.band as band"),
+        QStringLiteral(
+            "from aid a left join kept h on a.current left join recipe o on o.id = h.id"),
     };
 }
 

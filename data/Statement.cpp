@@ -151,16 +151,20 @@ int Statement::ColumnIndex(const QString& name) const {
 }
 
 QString Statement::Text(int index) const {
-    const QVariant value = Column(index);
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    // Straight from the engine's bytes: a search reads hundreds of texts per run.
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL:
         return QString();
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
+    case SQLITE_INTEGER:
+        return QString::number(qint64(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(m_stmt, index), 'g', 15);
+    case SQLITE_BLOB:
+        return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
+                                 sqlite3_column_bytes(m_stmt, index));
     default:
-        return value.toString();
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index)),
+                                 sqlite3_column_bytes(m_stmt, index));
     }
 }
 
