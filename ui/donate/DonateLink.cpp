@@ -3,6 +3,7 @@
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonatePalette.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/Zoom.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -25,7 +26,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
-            m_child->move(static_cast<QResizeEvent*>(event)->size().width() - m_rightGap,
+            m_child->move(static_cast<QResizeEvent*>(event)->size().width() - Zoomed(m_rightGap),
                           m_child->y());
         return false;
     }

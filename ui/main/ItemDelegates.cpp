@@ -4,6 +4,7 @@
 #include "ui/main/ListBox.h"
 #include "ui/main/ValueListModel.h"
 #include "ui/theme/Canvas.h"
+#include "ui/theme/Zoom.h"
 
 #include <QPainter>
 
@@ -17,7 +18,10 @@ void ListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
-    PaintRow(*painter, option.rect, index, option.state.testFlag(QStyle::State_Selected));
+    // Rows are drawn in designed units; at another zoom the painter scales them.
+    painter->translate(option.rect.topLeft());
+    const QRect rect = DesignedCanvas(*painter, option.rect.size());
+    PaintRow(*painter, rect, index, option.state.testFlag(QStyle::State_Selected));
     painter->restore();
     // The frame tells a keyboard user which row the arrow keys move from.
     if (option.state.testFlag(QStyle::State_HasFocus))

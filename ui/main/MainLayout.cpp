@@ -4,6 +4,7 @@
 #include "ui/main/ListBox.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/ControlRegistry.h"
+#include "ui/theme/Zoom.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ namespace {
 class FixedScrollBar final : public QScrollBar {
 public:
     FixedScrollBar(int width, QWidget* parent) : QScrollBar(Qt::Vertical, parent), m_width(width) {}
-    QSize sizeHint() const override { return {m_width, QScrollBar::sizeHint().height()}; }
+    QSize sizeHint() const override { return {Zoomed(m_width), QScrollBar::sizeHint().height()}; }
 
 private:
     int m_width;

@@ -8,10 +8,14 @@
 #include "ui/main/NumberFormat.h"
 #include "ui/main/PrintCommands.h"
 #include "ui/main/UnhandledFailure.h"
+#include "ui/main/WindowZoom.h"
+#include "ui/main/ZoomSettings.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/FlatButton.h"
+#include "ui/theme/Zoom.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,8 +33,6 @@ QString AuthorPageUrl() {
 }
 
 namespace {
-
-constexpr QSize kOuterMinimum{1024, 680};
 
 template <class T> void Take(const LoadedLayout& layout, const char* name, T*& member) {
     member = qobject_cast<T*>(layout.Components.value(QLatin1String(name)));
@@ -134,7 +136,7 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
 
     // The outer window may not become smaller than 1024 x 680; until the frame is
     // known the client area is held to that size.
-    setMinimumSize(kOuterMinimum);
+    setMinimumSize(kDesignedOuterMinimum);
 
     // The scope buttons, indexed by scope; the whole database selected.
     m_navButtons = {NavAllButton,    NavNameButton,   NavHerbButton,
@@ -152,6 +154,11 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
 
     CreateShortcuts();
     InstallPrintCommands(*this);
+    // The zoom level is kept beside the database, which is beside the program.
+    const QString programDir = m_store.DatabasePath().isEmpty()
+                                   ? QCoreApplication::applicationDirPath()
+                                   : QFileInfo(m_store.DatabasePath()).absolutePath();
+    new WindowZoom(*this, SettingsFilePath(programDir));
     Centre();
     SearchEdit->setFocus();
 }
@@ -237,7 +244,11 @@ void MainWindow::ApplyOuterMinimumSize() {
     if (extra == m_frameExtra || extra.width() < 0 || extra.height() < 0)
         return;
     m_frameExtra = extra;
-    setMinimumSize(kOuterMinimum - extra);
+    // Zoomed in, the window may not demand more than its screen has.
+    const QSize outer = ZoomPercent() > kZoomDesigned
+                            ? FitToScreen(Zoomed(kDesignedOuterMinimum), *this)
+                            : Zoomed(kDesignedOuterMinimum);
+    setMinimumSize(outer - extra);
     if (m_centrePending && !extra.isNull()) {
         m_centrePending = false;
         Centre();

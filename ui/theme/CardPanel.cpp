@@ -2,6 +2,7 @@
 
 #include "ui/theme/Canvas.h"
 #include "ui/theme/InheritedBackground.h"
+#include "ui/theme/Zoom.h"
 
 #include <QPainter>
 
@@ -49,7 +50,7 @@ void CardPanel::SetBottomLine(bool value) {
 void CardPanel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRect r(0, 0, width(), height());
+    const QRect r = DesignedCanvas(painter, size());
     painter.fillRect(r, InheritedBackground(this));
 
     if (m_radius > 0) {
@@ -59,7 +60,8 @@ void CardPanel::paintEvent(QPaintEvent* /*event*/) {
     }
     // A line in no colour is no line.
     if (m_bottomLine) {
-        CanvasLine(painter, QPoint(0, height() - 1), QPoint(width(), height() - 1), m_borderColor);
+        CanvasLine(painter, QPoint(0, r.height() - 1), QPoint(r.width(), r.height() - 1),
+                   m_borderColor);
     }
 }
 

@@ -1,9 +1,24 @@
 #include "ui/theme/DockLayout.h"
 
+#include "ui/theme/Zoom.h"
+
 #include <QWidget>
 #include <algorithm>
 
 namespace lumora {
+
+namespace {
+
+// Places are stored at the designed size and laid out at the zoom in use.
+DockPlacement ZoomedPlacement(const DockPlacement& stored) {
+    DockPlacement placement = stored;
+    placement.Stored = Zoomed(stored.Stored);
+    placement.Margins = {Zoomed(stored.Margins.left()), Zoomed(stored.Margins.top()),
+                         Zoomed(stored.Margins.right()), Zoomed(stored.Margins.bottom())};
+    return placement;
+}
+
+} // namespace
 
 DockLayout::DockLayout(QWidget* parent, QSize designedSize)
     : QLayout(parent), m_designedSize(designedSize) {
@@ -81,8 +96,9 @@ void DockLayout::setGeometry(const QRect& rect) {
         return a->Placement.Stored.top() < b->Placement.Stored.top();
     });
     for (const Entry* e : tops) {
-        const QMargins& m = e->Placement.Margins;
-        const int h = e->Placement.Stored.height();
+        const DockPlacement z = ZoomedPlacement(e->Placement);
+        const QMargins& m = z.Margins;
+        const int h = z.Stored.height();
         e->Item->setGeometry(QRect(free.left() + m.left(), free.top() + m.top(),
                                    std::max(0, free.width() - m.left() - m.right()), h));
         free.setTop(free.top() + m.top() + h + m.bottom());
@@ -93,8 +109,9 @@ void DockLayout::setGeometry(const QRect& rect) {
         return a->Placement.Stored.bottom() > b->Placement.Stored.bottom();
     });
     for (const Entry* e : bottoms) {
-        const QMargins& m = e->Placement.Margins;
-        const int h = e->Placement.Stored.height();
+        const DockPlacement z = ZoomedPlacement(e->Placement);
+        const QMargins& m = z.Margins;
+        const int h = z.Stored.height();
         const int bottomEdge = free.top() + free.height(); // one past the last free row
         e->Item->setGeometry(QRect(free.left() + m.left(), bottomEdge - m.bottom() - h,
                                    std::max(0, free.width() - m.left() - m.right()), h));
@@ -106,8 +123,9 @@ void DockLayout::setGeometry(const QRect& rect) {
         return a->Placement.Stored.left() < b->Placement.Stored.left();
     });
     for (const Entry* e : lefts) {
-        const QMargins& m = e->Placement.Margins;
-        const int w = e->Placement.Stored.width();
+        const DockPlacement z = ZoomedPlacement(e->Placement);
+        const QMargins& m = z.Margins;
+        const int w = z.Stored.width();
         e->Item->setGeometry(QRect(free.left() + m.left(), free.top() + m.top(), w,
                                    std::max(0, free.height() - m.top() - m.bottom())));
         free.setLeft(free.left() + m.left() + w + m.right());
@@ -118,8 +136,9 @@ void DockLayout::setGeometry(const QRect& rect) {
         return a->Placement.Stored.right() > b->Placement.Stored.right();
     });
     for (const Entry* e : rights) {
-        const QMargins& m = e->Placement.Margins;
-        const int w = e->Placement.Stored.width();
+        const DockPlacement z = ZoomedPlacement(e->Placement);
+        const QMargins& m = z.Margins;
+        const int w = z.Stored.width();
         const int rightEdge = free.left() + free.width();
         e->Item->setGeometry(QRect(rightEdge - m.right() - w, free.top() + m.top(), w,
                                    std::max(0, free.height() - m.top() - m.bottom())));
@@ -127,7 +146,8 @@ void DockLayout::setGeometry(const QRect& rect) {
     }
 
     for (const Entry* e : docked(DockSide::Fill)) {
-        const QMargins& m = e->Placement.Margins;
+        const DockPlacement z = ZoomedPlacement(e->Placement);
+        const QMargins& m = z.Margins;
         e->Item->setGeometry(QRect(free.left() + m.left(), free.top() + m.top(),
                                    std::max(0, free.width() - m.left() - m.right()),
                                    std::max(0, free.height() - m.top() - m.bottom())));
@@ -139,10 +159,11 @@ void DockLayout::setGeometry(const QRect& rect) {
     for (const Entry& entry : m_entries) {
         if (entry.Placement.Side != DockSide::None || entry.Item->isEmpty())
             continue;
-        const DockPlacement& p = entry.Placement;
+        const DockPlacement p = ZoomedPlacement(entry.Placement);
+        const QSize designed = Zoomed(m_designedSize);
         QRect g = p.Stored;
-        const int rightGap = m_designedSize.width() - (p.Stored.x() + p.Stored.width());
-        const int bottomGap = m_designedSize.height() - (p.Stored.y() + p.Stored.height());
+        const int rightGap = designed.width() - (p.Stored.x() + p.Stored.width());
+        const int bottomGap = designed.height() - (p.Stored.y() + p.Stored.height());
         if (p.Anchors.testFlag(Qt::RightEdge)) {
             if (p.Anchors.testFlag(Qt::LeftEdge))
                 g.setWidth(std::max(0, parentSize.width() - rightGap - g.x()));
@@ -167,7 +188,7 @@ QSize DockLayout::minimumSize() const {
     for (const Entry& entry : m_entries) {
         if (entry.Item->isEmpty())
             continue;
-        const DockPlacement& p = entry.Placement;
+        const DockPlacement p = ZoomedPlacement(entry.Placement);
         const QMargins& m = p.Margins;
         switch (p.Side) {
         case DockSide::Top:
@@ -180,7 +201,7 @@ QSize DockLayout::minimumSize() const {
             break;
         case DockSide::None:
             if (m_coverGap >= 0)
-                height = std::max(height, p.Stored.y() + p.Stored.height() + m_coverGap);
+                height = std::max(height, p.Stored.y() + p.Stored.height() + Zoomed(m_coverGap));
             break;
         default:
             break;
@@ -192,7 +213,7 @@ QSize DockLayout::minimumSize() const {
 }
 
 QSize DockLayout::sizeHint() const {
-    return m_designedSize.expandedTo(minimumSize());
+    return Zoomed(m_designedSize).expandedTo(minimumSize());
 }
 
 } // namespace lumora

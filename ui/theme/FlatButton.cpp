@@ -2,6 +2,7 @@
 
 #include "ui/theme/Canvas.h"
 #include "ui/theme/InheritedBackground.h"
+#include "ui/theme/Zoom.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -69,14 +70,15 @@ void FlatButton::paintEvent(QPaintEvent* /*event*/) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRect r(0, 0, width(), height());
+    // Drawn in designed units; at another zoom the painter scales them.
+    const QRect r = DesignedCanvas(painter, size());
     painter.fillRect(r, InheritedBackground(this));
 
-    const int corner = m_shape == ButtonShape::Pill ? height() / 2 : m_radius;
+    const int corner = m_shape == ButtonShape::Pill ? r.height() / 2 : m_radius;
     CanvasRoundRect(painter, r, corner, corner, fill, QColor());
 
     if (m_selected) {
-        CanvasRoundRect(painter, QRect(3, 7, 3, height() - 14), 2, 2, QColor(255, 255, 255),
+        CanvasRoundRect(painter, QRect(3, 7, 3, r.height() - 14), 2, 2, QColor(255, 255, 255),
                         QColor());
     }
 
@@ -86,7 +88,7 @@ void FlatButton::paintEvent(QPaintEvent* /*event*/) {
         text.setLeft(14);
         format = TextLineLeft;
     } else if (m_textAlign == Qt::AlignRight) {
-        text.setWidth(width() - 12);
+        text.setWidth(r.width() - 12);
         format = TextLineRight;
     }
     painter.setFont(font());

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace lumora {
+
+// Lumora.ini beside the program, which keeps the program portable; the user's configuration
+// folder when the program's folder cannot be written.
+QString SettingsFilePath(const QString& programDir);
+
+// The stored zoom level, 100 when none is stored or the stored one is not a number.
+int LoadZoomPercent(const QString& settingsFile);
+void SaveZoomPercent(const QString& settingsFile, int percent);
+
+} // namespace lumora
