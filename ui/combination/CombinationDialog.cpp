@@ -5,6 +5,7 @@
 #include "ui/combination/FinderStyle.h"
 #include "ui/combination/HerbFinder.h"
 #include "ui/combination/HerbListEdit.h"
+#include "ui/theme/DialogZoom.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QCheckBox>
@@ -127,6 +128,7 @@ CombinationDialog::CombinationDialog(HerbFinder& finder, const CombinationQuery&
     setTabOrder(m_min, m_max);
     setTabOrder(m_max, m_leaveOut);
     UpdateSearchButton();
+    ZoomDialog(*this);
     m_with->setFocus();
 }
 

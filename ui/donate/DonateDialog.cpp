@@ -3,7 +3,9 @@
 #include "data/Failure.h"
 #include "ui/donate/QrZoom.h"
 #include "ui/theme/Canvas.h"
+#include "ui/theme/DialogZoom.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/Zoom.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -12,6 +14,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -175,6 +178,7 @@ DonateButton::DonateButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     // Every pixel is painted, the corners included, so nothing behind needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    MarkDrawnInDesignedUnits(*this);
 }
 
 QColor DonateButton::FaceColor() const {
@@ -187,11 +191,13 @@ QColor DonateButton::FaceColor() const {
 
 void DonateButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), donate_colors::DialogBack);
-    CanvasRoundRect(painter, rect(), 16, 16, FaceColor(), QColor());
+    // Drawn in designed units; at another zoom the painter scales them.
+    const QRect r = DesignedCanvas(painter, size());
+    painter.fillRect(r, donate_colors::DialogBack);
+    CanvasRoundRect(painter, r, 16, 16, FaceColor(), QColor());
     painter.setPen(donate_colors::ButtonText);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 void DonateButton::mouseMoveEvent(QMouseEvent* event) {
@@ -242,14 +248,16 @@ void QrPicture::SetExtraHitBoxes(const QList<QRect>& boxes, Qt::CursorShape curs
 }
 
 QRect QrPicture::PictureRect() const {
-    return FitPictureRect(m_picture.size(), m_box.size()).translated(m_box.topLeft());
+    // Fitted at the zoomed size, so an enlarged code keeps sharp modules.
+    const QRect box = Zoomed(m_box);
+    return FitPictureRect(m_picture.size(), box.size()).translated(box.topLeft());
 }
 
 bool QrPicture::hitButton(const QPoint& pos) const {
-    if (m_box.contains(pos))
+    if (Zoomed(m_box).contains(pos))
         return true;
     for (const QRect& box : m_extraHitBoxes) {
-        if (box.contains(pos))
+        if (Zoomed(box).contains(pos))
             return true;
     }
     return false;
@@ -267,7 +275,7 @@ void QrPicture::paintEvent(QPaintEvent*) {
 }
 
 void QrPicture::mouseMoveEvent(QMouseEvent* event) {
-    const bool overPicture = m_box.contains(event->position().toPoint());
+    const bool overPicture = Zoomed(m_box).contains(event->position().toPoint());
     setCursor(overPicture ? Qt::PointingHandCursor : m_extraCursor);
     QAbstractButton::mouseMoveEvent(event);
 }
@@ -276,7 +284,7 @@ bool QrPicture::event(QEvent* event) {
     // The hint belongs to the picture: no tooltip over the caption or the tip.
     if (event->type() == QEvent::ToolTip) {
         const QPoint at = static_cast<QHelpEvent*>(event)->pos();
-        if (!m_box.contains(at)) {
+        if (!Zoomed(m_box).contains(at)) {
             event->ignore();
             return true;
         }
@@ -351,6 +359,13 @@ DonateDialog::DonateDialog(QWidget* parent) : QDialog(parent) {
         if (child != m_imgAlipay && child != m_imgWechat)
             child->installEventFilter(this);
     }
+
+    // Scrolled, the cards and the header lie on a page: it paints them and takes the pointer.
+    m_page = ZoomDialog(*this, [this](QPainter& canvas) { PaintSurface(canvas); });
+    if (m_page) {
+        m_page->setMouseTracking(true);
+        m_page->installEventFilter(this);
+    }
 }
 
 DonateDialog::~DonateDialog() = default;
@@ -406,6 +421,16 @@ QrPicture* DonateDialog::AddCard(const QString& name, CardKind kind, const QImag
 }
 
 bool DonateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_page) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (!m_page->childAt(at))
+                DialogMouseMove(at);
+        } else if (event->type() == QEvent::Leave) {
+            SetHover(ckNone);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     const QVariant kind = watched->property("CardKind");
     if (event->type() == QEvent::Enter) {
         // Leaving the surface for a child first clears the highlight; a card's picture
@@ -434,11 +459,19 @@ void DonateDialog::SetHover(CardKind kind) {
         m_tipWechat->setPalette(wechat);
     }
     repaint();
+    if (m_page)
+        m_page->repaint();
 }
 
 void DonateDialog::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
-    canvas.fillRect(rect(), donate_colors::DialogBack);
+    PaintSurface(canvas);
+}
+
+void DonateDialog::PaintSurface(QPainter& canvas) const {
+    // Drawn in designed units; at another zoom the painter scales them.
+    const QSize surface = m_page ? m_page->size() : size();
+    canvas.fillRect(DesignedCanvas(canvas, surface), donate_colors::DialogBack);
     CanvasHorizontalGradient(canvas, QRect(0, 0, clientWidth, headerHeight),
                              donate_colors::HeaderLeft, donate_colors::HeaderRight);
     DrawCardFrame(canvas, CardRect(ckAlipay), donate_colors::Alipay, m_hover == ckAlipay);
@@ -456,9 +489,9 @@ void DonateDialog::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DonateDialog::DialogMouseMove(const QPoint& at) {
-    if (CardRect(ckAlipay).contains(at))
+    if (Zoomed(CardRect(ckAlipay)).contains(at))
         SetHover(ckAlipay);
-    else if (CardRect(ckWechat).contains(at))
+    else if (Zoomed(CardRect(ckWechat)).contains(at))
         SetHover(ckWechat);
     else
         SetHover(ckNone);

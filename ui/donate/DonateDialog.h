@@ -133,6 +133,7 @@ private:
     QrPicture* AddCard(const QString& name, CardKind kind, const QImage& picture,
                        const QString& hint);
     void SetHover(CardKind kind);
+    void PaintSurface(QPainter& canvas) const;
     void DialogMouseMove(const QPoint& at);
 
     QImage m_alipay;
@@ -145,6 +146,8 @@ private:
     QLabel* m_tipWechat = nullptr;
     DonateButton* m_btn = nullptr;
     CardKind m_hover = ckNone;
+    // The page the content scrolls on when the zoomed dialog is larger than the screen.
+    QWidget* m_page = nullptr;
 };
 
 } // namespace lumora

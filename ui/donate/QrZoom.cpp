@@ -2,6 +2,7 @@
 
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonatePalette.h"
+#include "ui/theme/DialogZoom.h"
 #include "ui/theme/Theme.h"
 
 #include <QLabel>
@@ -68,6 +69,7 @@ QrZoomWindow::QrZoomWindow(QWidget* parent, const QImage& picture) : QDialog(par
     hint->setPalette(hintPalette);
     hint->setAccessibleName(hint->text());
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ZoomDialog(*this);
 }
 
 void QrZoomWindow::keyPressEvent(QKeyEvent* event) {

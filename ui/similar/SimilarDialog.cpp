@@ -4,6 +4,7 @@
 #include "ui/main/CsvExport.h"
 #include "ui/main/SafeFileWrite.h"
 #include "ui/platform/SideEffects.h"
+#include "ui/theme/DialogZoom.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QDateTime>
@@ -124,6 +125,7 @@ SimilarDialog::SimilarDialog(HerbFinder& finder, qint32 id, QWidget* parent)
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
 
     Rebuild();
+    ZoomDialog(*this);
     m_nearest->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/theme/FlatButton.h"
 
 #include "ui/theme/Canvas.h"
+#include "ui/theme/DialogZoom.h"
 #include "ui/theme/InheritedBackground.h"
 #include "ui/theme/Zoom.h"
 
@@ -19,6 +20,7 @@ FlatButton::FlatButton(QWidget* parent) : QAbstractButton(parent) {
     // A plain widget's policy: QAbstractButton's fixed height would let the dock layout
     // shrink a button without a size hint to nothing.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    MarkDrawnInDesignedUnits(*this);
 }
 
 void FlatButton::SetCaption(const QString& value) {
