@@ -2,7 +2,7 @@
 
 #include "data/Failure.h"
 #include "data/FormulaStore.h"
-#include "ui/main/SafeFileWrite.h"
+#include "ui/export/SafeFileWrite.h"
 #include "ui/print/FormulaPage.h"
 #include "ui/print/ReadFormula.h"
 

@@ -1,9 +1,9 @@
 #include "DataFixture.h"
+#include "RecordingSideEffects.h"
 #include "app/LumoraApplication.h"
 #include "app/Startup.h"
 #include "data/Failure.h"
 #include "data/FormulaStore.h"
-#include "ui/platform/RecordingSideEffects.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RecordingSideEffects.h"
 #include "data/FormulaStore.h"
 #include "ui/main/MainWindow.h"
-#include "ui/platform/RecordingSideEffects.h"
 
 #include <QString>
 #include <QTemporaryDir>

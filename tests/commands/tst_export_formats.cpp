@@ -1,7 +1,7 @@
 #include "data/Failure.h"
+#include "ui/export/CsvExport.h"
+#include "ui/export/SafeFileWrite.h"
 #include "ui/main/ClipboardText.h"
-#include "ui/main/CsvExport.h"
-#include "ui/main/SafeFileWrite.h"
 
 #include <QFile>
 #include <QJsonArray>

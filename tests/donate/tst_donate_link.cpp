@@ -1,8 +1,8 @@
 #include "DonateFixture.h"
+#include "RecordingSideEffects.h"
 #include "app/LumoraApplication.h"
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonateLink.h"
-#include "ui/platform/RecordingSideEffects.h"
 #include "ui/theme/Theme.h"
 
 #include <QAccessible>

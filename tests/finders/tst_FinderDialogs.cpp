@@ -2,7 +2,7 @@
 #include "MainFixture.h"
 #include "ui/combination/CombinationDialog.h"
 #include "ui/combination/HerbListEdit.h"
-#include "ui/main/CsvExport.h"
+#include "ui/export/CsvExport.h"
 #include "ui/similar/SimilarDialog.h"
 #include "ui/theme/FlatButton.h"
 

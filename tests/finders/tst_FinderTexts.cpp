@@ -1,7 +1,7 @@
 #include "FakeHerbFinder.h"
 #include "data/herbs/HerbQueryText.h"
 #include "ui/combination/CombinationText.h"
-#include "ui/main/CsvExport.h"
+#include "ui/export/CsvExport.h"
 #include "ui/similar/Comparison.h"
 #include "ui/similar/SimilarDialog.h"
 

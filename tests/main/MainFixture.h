@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataFixture.h"
+#include "RecordingSideEffects.h"
 #include "data/FormulaStore.h"
-#include "ui/platform/RecordingSideEffects.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
+#include "RecordingSideEffects.h"
 #include "app/LumoraApplication.h"
 #include "data/Failure.h"
 #include "ui/main/NumberFormat.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/platform/RecordingSideEffects.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 #include "HostileFiles.h"
+#include "RecordingSideEffects.h"
 #include "app/LumoraApplication.h"
 #include "app/Startup.h"
 #include "app/WindowFactory.h"
 #include "data/FormulaStore.h"
-#include "ui/main/CsvExport.h"
+#include "ui/export/CsvExport.h"
 #include "ui/main/MainWindow.h"
-#include "ui/platform/RecordingSideEffects.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QLabel>

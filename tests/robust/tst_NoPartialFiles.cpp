@@ -2,8 +2,8 @@
 // writes the failure log or an export file, and checks after every kill that the file is
 // either the old one intact or the new one complete.
 #include "data/FailureLog.h"
-#include "ui/main/CsvExport.h"
-#include "ui/main/SafeFileWrite.h"
+#include "ui/export/CsvExport.h"
+#include "ui/export/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 //
 // LUMORA_WALK_SEED replays a walk, LUMORA_WALK_STEPS sets its length (10,000 by default),
 // LUMORA_WALK_LOG names a file that receives every action as it happens.
+#include "RecordingSideEffects.h"
 #include "WalkLog.h"
 #include "data/FormulaStore.h"
 #include "data/TextRules.h"
@@ -13,7 +14,6 @@
 #include "ui/donate/DonateLink.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/UnhandledFailure.h"
-#include "ui/platform/RecordingSideEffects.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/FlatButton.h"
 

@@ -1,8 +1,8 @@
 #include "data/Failure.h"
+#include "ui/export/CsvExport.h"
+#include "ui/export/SafeFileWrite.h"
 #include "ui/main/ClipboardText.h"
-#include "ui/main/CsvExport.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/SafeFileWrite.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QDateTime>

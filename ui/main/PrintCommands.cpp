@@ -1,8 +1,8 @@
 #include "ui/main/PrintCommands.h"
 
 #include "data/Failure.h"
+#include "ui/export/SafeFileWrite.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/SafeFileWrite.h"
 #include "ui/main/UnhandledFailure.h"
 #include "ui/platform/SideEffects.h"
 #include "ui/print/FormulaPage.h"

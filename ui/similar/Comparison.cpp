@@ -1,6 +1,6 @@
 #include "ui/similar/Comparison.h"
 
-#include "ui/main/CsvExport.h"
+#include "ui/export/CsvExport.h"
 
 #include <QHash>
 #include <QRegularExpression>

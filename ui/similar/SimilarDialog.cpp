@@ -1,8 +1,8 @@
 #include "ui/similar/SimilarDialog.h"
 
 #include "ui/combination/FinderStyle.h"
-#include "ui/main/CsvExport.h"
-#include "ui/main/SafeFileWrite.h"
+#include "ui/export/CsvExport.h"
+#include "ui/export/SafeFileWrite.h"
 #include "ui/platform/SideEffects.h"
 #include "ui/theme/DialogZoom.h"
 #include "ui/theme/FlatButton.h"

@@ -1,4 +1,4 @@
-#include "ui/main/CsvExport.h"
+#include "ui/export/CsvExport.h"
 
 namespace lumora {
 

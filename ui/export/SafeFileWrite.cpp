@@ -1,4 +1,4 @@
-#include "ui/main/SafeFileWrite.h"
+#include "ui/export/SafeFileWrite.h"
 
 #include "data/Failure.h"
 

@@ -1,4 +1,4 @@
-#include "ui/platform/RecordingSideEffects.h"
+#include "RecordingSideEffects.h"
 
 #include <QPrinter>
 
