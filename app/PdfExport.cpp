@@ -44,9 +44,7 @@ int RunPdfExport(int argc, char* argv[], const PdfRequest& request) {
         if (id > 0)
             sheet = ReadFormulaSheet(store, id);
     } catch (const std::exception& failure) {
-        const auto* known = dynamic_cast<const Failure*>(&failure);
-        PrintError(QStringLiteral("无法读取数据库：") +
-                   (known ? known->Message() : QString::fromUtf8(failure.what())));
+        PrintError(QStringLiteral("无法读取数据库：") + FailureMessage(failure));
         return PdfNoDatabase;
     }
     if (!sheet) {

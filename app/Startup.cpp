@@ -39,10 +39,8 @@ std::unique_ptr<QWidget> ConnectAndRun(FormulaStore& store, const MainWindowFact
                 onShown(*window);
             QApplication::exec();
         }
-    } catch (const Failure& failure) {
-        ReportStartupFailure(store, failure.Message());
     } catch (const std::exception& failure) {
-        ReportStartupFailure(store, QString::fromUtf8(failure.what()));
+        ReportStartupFailure(store, FailureMessage(failure));
     }
     return window;
 }

@@ -26,4 +26,12 @@ public:
     using Failure::Failure;
 };
 
+// What a handler shows or logs for a caught exception: the message of a Failure, the UTF-8
+// text of what() for anything else.
+inline QString FailureMessage(const std::exception& failure) {
+    if (const auto* known = dynamic_cast<const Failure*>(&failure))
+        return known->Message();
+    return QString::fromUtf8(failure.what());
+}
+
 } // namespace lumora

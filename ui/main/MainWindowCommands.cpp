@@ -20,13 +20,6 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Error");
 const QString InformationCaption = QStringLiteral("Information");
 
-// The text of whatever failure reached a user-facing handler.
-QString FailureText(const std::exception& failure) {
-    if (const auto* known = dynamic_cast<const Failure*>(&failure))
-        return known->Message();
-    return QString::fromUtf8(failure.what());
-}
-
 // The debounce and the hint rely on hearing about every change the program makes too, but
 // QLineEdit stays silent when the new text equals the old one (emptying an empty box).
 void SetSearchText(MainWindow& form, const QString& text) {
@@ -92,7 +85,7 @@ void MainWindow::FavoriteClick() {
             RunSearch(false);
     } catch (const std::exception& failure) {
         Effects().ShowError(this, ErrorCaption,
-                            QStringLiteral("收藏失败：") + FailureText(failure));
+                            QStringLiteral("收藏失败：") + FailureMessage(failure));
     }
 }
 
@@ -109,7 +102,7 @@ void MainWindow::RandomClick() {
         ResultLabel->setText(QStringLiteral("已随机选取一方：") + DetailNameLabel->text());
     } catch (const std::exception& failure) {
         Effects().ShowError(this, ErrorCaption,
-                            QStringLiteral("随机查询失败：") + FailureText(failure));
+                            QStringLiteral("随机查询失败：") + FailureMessage(failure));
     }
 }
 

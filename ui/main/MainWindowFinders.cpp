@@ -142,10 +142,8 @@ void MainWindow::CombinationClick() {
         WaitCursor busy;
         result = m_herbFinder->FindByCombination(m_lastCombination, 200);
     } catch (const std::exception& failure) {
-        const auto* known = dynamic_cast<const Failure*>(&failure);
         Effects().ShowError(this, QStringLiteral("Error"),
-                            QStringLiteral("查询失败：") +
-                                (known ? known->Message() : QString::fromUtf8(failure.what())));
+                            QStringLiteral("查询失败：") + FailureMessage(failure));
         return;
     }
     ShowCombinationHits(m_lastCombination, result);

@@ -31,10 +31,8 @@ void MainWindow::RunSearch(bool recordHistory) {
             m_store.AddHistory(keyword, m_currentScope, qint32(Results().size()));
         RefreshHistory();
         return;
-    } catch (const Failure& caught) {
-        failure = caught.Message();
     } catch (const std::exception& caught) {
-        failure = QString::fromUtf8(caught.what());
+        failure = FailureMessage(caught);
     }
     // The box is shown while the wait cursor is still up; it goes when the box is closed.
     m_store.WriteLog(QStringLiteral("查询失败：") + failure);

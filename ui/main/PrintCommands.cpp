@@ -23,12 +23,6 @@ namespace lumora {
 
 namespace {
 
-QString FailureText(const std::exception& failure) {
-    if (const auto* known = dynamic_cast<const Failure*>(&failure))
-        return known->Message();
-    return QString::fromUtf8(failure.what());
-}
-
 // The shown formula read afresh; nothing when none is shown or it has gone meanwhile.
 std::optional<FormulaSheet> ShownFormula(MainWindow& window) {
     if (window.CurrentId() <= 0)
@@ -109,7 +103,7 @@ void PrintShownFormula(MainWindow& window) {
         PrintFormulaPage(*page, printer);
     } catch (const std::exception& failure) {
         Effects().ShowError(&window, QStringLiteral("Error"),
-                            QStringLiteral("打印失败：") + FailureText(failure));
+                            QStringLiteral("打印失败：") + FailureMessage(failure));
     }
 }
 
@@ -133,7 +127,7 @@ void ExportShownFormulaPdf(MainWindow& window) {
         WriteFileReplacing(path, FormulaPdfBytes(*page));
     } catch (const std::exception& failure) {
         Effects().ShowError(&window, QStringLiteral("Error"),
-                            QStringLiteral("导出 PDF 失败：") + FailureText(failure));
+                            QStringLiteral("导出 PDF 失败：") + FailureMessage(failure));
     }
 }
 

@@ -21,10 +21,8 @@ void ReportUnhandledFailure(std::exception_ptr failure) {
     QString message;
     try {
         std::rethrow_exception(failure);
-    } catch (const Failure& failure) {
-        message = failure.Message();
     } catch (const std::exception& failure) {
-        message = QString::fromUtf8(failure.what());
+        message = FailureMessage(failure);
     } catch (...) {
         message = QStringLiteral("未知错误");
     }
