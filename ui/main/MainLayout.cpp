@@ -33,7 +33,7 @@ private:
 constexpr int kScrollBarWidth = 17;
 constexpr int kSlimScrollBarWidth = 8;
 
-QFont LayoutFont(const ControlSpec& entry) {
+QFont LayoutFont(const ControlPlace& entry) {
     QFont font;
     font.setFamilies({QStringLiteral("Microsoft YaHei UI")});
     font.setPixelSize(entry.FontHeight);
@@ -41,7 +41,7 @@ QFont LayoutFont(const ControlSpec& entry) {
     return font;
 }
 
-void SetColors(QWidget* widget, const ControlSpec& entry, bool fill) {
+void SetColors(QWidget* widget, const ControlPlace& entry, bool fill) {
     QPalette palette = widget->palette();
     if (entry.Color.isValid()) {
         const QColor background = OrTransparent(entry.Color);
@@ -59,7 +59,7 @@ void SetColors(QWidget* widget, const ControlSpec& entry, bool fill) {
     widget->setAutoFillBackground(fill && entry.Color.isValid());
 }
 
-Qt::Alignment LabelAlignment(const ControlSpec& entry) {
+Qt::Alignment LabelAlignment(const ControlPlace& entry) {
     return (entry.CenterVertically ? Qt::AlignVCenter : Qt::AlignTop) |
            (entry.TextAlign & Qt::AlignHorizontal_Mask);
 }
@@ -75,7 +75,7 @@ struct Container {
     int OriginShift = 0; // stored places are relative to the outer frame
 };
 
-QWidget* CreateLayoutControl(const ControlSpec& entry, QWidget* parent, Container& asContainer) {
+QWidget* CreateLayoutControl(const ControlPlace& entry, QWidget* parent, Container& asContainer) {
     const ControlKind kind = entry.Kind;
     const QSize designed(entry.Bounds.width(), entry.Bounds.height());
 
@@ -191,7 +191,7 @@ QWidget* CreateLayoutControl(const ControlSpec& entry, QWidget* parent, Containe
 // The frameless area a column scrolls in when its place is too short for it. Controls in
 // the column take their background from the column's parent, as before: the area shows the
 // window's colour.
-QScrollArea* CreateColumnScroller(const ControlSpec& entry, QWidget* parent) {
+QScrollArea* CreateColumnScroller(const ControlPlace& entry, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QLatin1String(entry.Name) + QLatin1String("Scroll"));
     area->setAccessibleName(Text(entry.AccessibleName));
@@ -214,7 +214,7 @@ LoadedLayout LoadMainLayout(QWidget* window) {
     QVector<QPair<int, QWidget*>> focusOrder;
     QVector<QWidget*> labels;
 
-    for (const ControlSpec& entry : MainWindowLayout()) {
+    for (const ControlPlace& entry : MainWindowLayout()) {
         const QString name = QLatin1String(entry.Name);
         const ControlKind kind = entry.Kind;
 

@@ -35,7 +35,7 @@ enum class ControlKind {
 // kind: Color is the background of windowed platform controls and the fill of a card
 // panel; the four button colours belong to flat buttons; Interval to the timer; the
 // dialog fields to the save dialog.
-struct ControlSpec {
+struct ControlPlace {
     const char* Name = "";
     ControlKind Kind = ControlKind::Label;
     const char* Parent = ""; // "" for the window itself
@@ -73,8 +73,8 @@ struct ControlSpec {
 
 // The whole stored layout of the main window, the window first, parents before children
 // and siblings in stacking order.
-std::span<const ControlSpec> MainWindowLayout();
-const ControlSpec* FindControlSpec(const QString& name);
+std::span<const ControlPlace> MainWindowLayout();
+const ControlPlace* FindControlPlace(const QString& name);
 
 // The author's web page: the status bar's link shows it and a click opens it.
 inline constexpr const char* AuthorPageUrlText = "https://lumora-tcm.github.io/";

@@ -3,7 +3,7 @@
 // connected in code by the window.
 #include "ui/main/MainLayout.h"
 
-// Each entry names only what differs from the defaults of ControlSpec.
+// Each entry names only what differs from the defaults of ControlPlace.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace lumora {
@@ -30,7 +30,7 @@ constexpr QColor SoftHover = Hex(0xE0F3EF);
 constexpr QColor SoftPressed = Hex(0xC7E5DE);
 constexpr QColor ToolButton = Hex(0xF1F4F8);
 
-constexpr ControlSpec NavButton(const char* name, int top, const char* caption) {
+constexpr ControlPlace NavButton(const char* name, int top, const char* caption) {
     return {.Name = name,
             .Kind = ControlKind::FlatButton,
             .Parent = "Nav",
@@ -48,7 +48,7 @@ constexpr ControlSpec NavButton(const char* name, int top, const char* caption) 
             .AccessibleName = caption};
 }
 
-constexpr ControlSpec HistoryButton(const char* name, int top, const char* accessible) {
+constexpr ControlPlace HistoryButton(const char* name, int top, const char* accessible) {
     return {.Name = name,
             .Kind = ControlKind::FlatButton,
             .Parent = "HistoryPanel",
@@ -67,8 +67,8 @@ constexpr ControlSpec HistoryButton(const char* name, int top, const char* acces
             .AccessibleName = accessible};
 }
 
-constexpr ControlSpec ToolbarButton(const char* name, int left, int width, const char* caption,
-                                    QColor normal, QColor text) {
+constexpr ControlPlace ToolbarButton(const char* name, int left, int width, const char* caption,
+                                     QColor normal, QColor text) {
     return {.Name = name,
             .Kind = ControlKind::FlatButton,
             .Parent = "Toolbar",
@@ -87,8 +87,8 @@ constexpr ControlSpec ToolbarButton(const char* name, int left, int width, const
             .AccessibleName = caption};
 }
 
-constexpr ControlSpec DetailCardSpec(const char* name, int top, int height, bool visible,
-                                     const char* accessible, bool last = false) {
+constexpr ControlPlace DetailCardSpec(const char* name, int top, int height, bool visible,
+                                      const char* accessible, bool last = false) {
     return {.Name = name,
             .Kind = ControlKind::CardPanel,
             .Parent = "DetailScroll",
@@ -102,8 +102,8 @@ constexpr ControlSpec DetailCardSpec(const char* name, int top, int height, bool
             .AccessibleName = accessible};
 }
 
-constexpr ControlSpec CardTitleSpec(const char* name, const char* parent, const char* caption,
-                                    int height = 26) {
+constexpr ControlPlace CardTitleSpec(const char* name, const char* parent, const char* caption,
+                                     int height = 26) {
     return {.Name = name,
             .Kind = ControlKind::Label,
             .Parent = parent,
@@ -115,8 +115,8 @@ constexpr ControlSpec CardTitleSpec(const char* name, const char* parent, const 
             .Caption = caption};
 }
 
-constexpr ControlSpec MemoSpec(const char* name, const char* parent, int cardHeight, int tabOrder,
-                               const char* accessible) {
+constexpr ControlPlace MemoSpec(const char* name, const char* parent, int cardHeight, int tabOrder,
+                                const char* accessible) {
     return {.Name = name,
             .Kind = ControlKind::TextBox,
             .Parent = parent,
@@ -130,7 +130,7 @@ constexpr ControlSpec MemoSpec(const char* name, const char* parent, int cardHei
             .AccessibleName = accessible};
 }
 
-const ControlSpec kLayout[] = {
+const ControlPlace kLayout[] = {
     {.Name = "MainWindow",
      .Kind = ControlKind::Window,
      .Bounds = {0, 0, MainClientSize.width(), MainClientSize.height()},
@@ -550,12 +550,12 @@ const ControlSpec kLayout[] = {
 
 } // namespace
 
-std::span<const ControlSpec> MainWindowLayout() {
+std::span<const ControlPlace> MainWindowLayout() {
     return kLayout;
 }
 
-const ControlSpec* FindControlSpec(const QString& name) {
-    for (const ControlSpec& entry : kLayout)
+const ControlPlace* FindControlPlace(const QString& name) {
+    for (const ControlPlace& entry : kLayout)
         if (name == QLatin1String(entry.Name))
             return &entry;
     return nullptr;

@@ -120,7 +120,7 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
     Take(layout, "HerbTitleLabel", HerbTitleLabel);
     Take(layout, "HerbList", HerbList);
     Take(layout, "SearchTimer", SearchTimer);
-    if (const ControlSpec* dialog = FindControlSpec(QStringLiteral("SaveDialog"))) {
+    if (const ControlPlace* dialog = FindControlPlace(QStringLiteral("SaveDialog"))) {
         const QStringList filter = QString::fromUtf8(dialog->Filter).split(u'|');
         SaveDialog.Title = QString::fromUtf8(dialog->Caption);
         SaveDialog.FilterLabel = filter.value(0);

@@ -57,7 +57,7 @@ private:
 };
 
 int StoredWidth(const char* name) {
-    const ControlSpec* place = FindControlSpec(QLatin1String(name));
+    const ControlPlace* place = FindControlPlace(QLatin1String(name));
     return place ? place->Bounds.width() : QWIDGETSIZE_MAX;
 }
 

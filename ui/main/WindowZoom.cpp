@@ -33,16 +33,16 @@ bool TakesZoomedFont(const QWidget* control) {
            qobject_cast<const QPlainTextEdit*>(control);
 }
 
-void ZoomControl(QWidget& control, const ControlSpec& spec) {
+void ZoomControl(QWidget& control, const ControlPlace& place) {
     if (TakesZoomedFont(&control) || control.isWindow()) {
         QFont font = control.font();
-        font.setPixelSize(Zoomed(spec.FontHeight));
+        font.setPixelSize(Zoomed(place.FontHeight));
         control.setFont(font);
     }
-    if (auto* list = qobject_cast<ListBox*>(&control); list && spec.ItemHeight > 0)
-        list->SetItemHeight(Zoomed(spec.ItemHeight));
-    if (spec.ScrollMinHeight > 0)
-        control.setMinimumHeight(Zoomed(spec.ScrollMinHeight));
+    if (auto* list = qobject_cast<ListBox*>(&control); list && place.ItemHeight > 0)
+        list->SetItemHeight(Zoomed(place.ItemHeight));
+    if (place.ScrollMinHeight > 0)
+        control.setMinimumHeight(Zoomed(place.ScrollMinHeight));
     control.update();
 }
 
@@ -134,12 +134,12 @@ void WindowZoom::Apply(int percent) {
     SetZoomPercent(percent);
     const int after = ZoomPercent();
 
-    for (const ControlSpec& spec : MainWindowLayout()) {
-        const QString name = QLatin1String(spec.Name);
+    for (const ControlPlace& place : MainWindowLayout()) {
+        const QString name = QLatin1String(place.Name);
         QWidget* control = name == m_window.objectName() ? static_cast<QWidget*>(&m_window)
                                                          : m_window.findChild<QWidget*>(name);
         if (control)
-            ZoomControl(*control, spec);
+            ZoomControl(*control, place);
     }
     for (QScrollBar* bar : m_window.findChildren<QScrollBar*>())
         bar->updateGeometry();
