@@ -159,12 +159,7 @@ void ApplyStartRequest(QWidget& window, const StartRequest& request) {
     auto* form = qobject_cast<MainWindow*>(&window);
     if (form == nullptr)
         return;
-    if (request.Scope)
-        form->NavButtons().at(std::size_t(*request.Scope))->click();
-    if (!request.Keyword.isEmpty()) {
-        form->SearchEdit->setText(request.Keyword);
-        emit form->SearchEdit->returnPressed();
-    }
+    form->SearchAsUser(request.Scope, request.Keyword);
 }
 
 } // namespace lumora

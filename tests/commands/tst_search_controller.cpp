@@ -1,4 +1,5 @@
 #include "CommandsFixture.h"
+#include "ControlLookup.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 using namespace lumora;
+using namespace lumora::test;
 
 namespace {
 
@@ -16,10 +18,10 @@ namespace {
 const QString NoSearchMark = QStringLiteral("·no search·");
 
 void MarkNoSearch(MainWindow& form) {
-    form.ResultLabel->setText(NoSearchMark);
+    Child<QLabel>(form, u"ResultLabel")->setText(NoSearchMark);
 }
 bool SearchRan(const MainWindow& form) {
-    return form.ResultLabel->text() != NoSearchMark;
+    return Child<QLabel>(form, u"ResultLabel")->text() != NoSearchMark;
 }
 
 // Types text as key presses; QTest::keyClicks knows Latin-1 letters only.
@@ -37,7 +39,7 @@ QList<qint32> HitIds(const MainWindow& form) {
 
 QStringList VisibleHistory(const MainWindow& form) {
     QStringList captions;
-    for (FlatButton* button : form.HistoryButtons()) {
+    for (FlatButton* button : HistoryButtons(form)) {
         if (!button->isHidden())
             captions << button->Caption();
     }
@@ -66,7 +68,7 @@ private slots:
 void TestSearchController::timerIsRestartableSingleShot() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    QTimer& timer = *fx.Form->SearchTimer;
+    QTimer& timer = *Child<QTimer>(*fx.Form, u"SearchTimer");
     QVERIFY(timer.isSingleShot());
     QCOMPARE(timer.interval(), 320);
     QVERIFY(!timer.isActive());
@@ -76,21 +78,23 @@ void TestSearchController::burstOfKeystrokesRunsOneSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    QVERIFY(fx.Focus(form.SearchEdit));
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
     MarkNoSearch(form);
 
     // Each keystroke restarts the full delay: 2 x 200 ms exceeds 320 ms without a search.
-    Type(form.SearchEdit, QStringLiteral("桂"));
-    QVERIFY(form.SearchHint->isHidden());
+    Type(Child<QLineEdit>(form, u"SearchEdit"), QStringLiteral("桂"));
+    QVERIFY(Child<QLabel>(form, u"SearchHint")->isHidden());
     QTest::qWait(200);
-    Type(form.SearchEdit, QStringLiteral("枝"));
+    Type(Child<QLineEdit>(form, u"SearchEdit"), QStringLiteral("枝"));
     QTest::qWait(200);
     QVERIFY(!SearchRan(form));
-    QVERIFY(form.SearchTimer->isActive());
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
 
     QTRY_VERIFY_WITH_TIMEOUT(SearchRan(form), 2000);
-    QVERIFY(!form.SearchTimer->isActive()); // nothing left that could run a second search
-    QCOMPARE(form.ResultLabel->text(), QStringLiteral("找到 2 条匹配结果：「桂枝」"));
+    QVERIFY(!Child<QTimer>(form, u"SearchTimer")
+                 ->isActive()); // nothing left that could run a second search
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+             QStringLiteral("找到 2 条匹配结果：「桂枝」"));
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
 }
@@ -113,35 +117,36 @@ void TestSearchController::enterSearchesOnceAndRecords() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    QVERIFY(fx.Focus(form.SearchEdit));
-    Type(form.SearchEdit, QStringLiteral(" 麻黄 "));
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
+    Type(Child<QLineEdit>(form, u"SearchEdit"), QStringLiteral(" 麻黄 "));
     QTest::qWait(100);
     MarkNoSearch(form);
-    QTest::keyClick(form.SearchEdit, Qt::Key(key), modifiers);
+    QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key(key), modifiers);
 
     QVERIFY(SearchRan(form));
-    QVERIFY(!form.SearchTimer->isActive());
+    QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
     QCOMPARE(HitIds(form), (QList<qint32>{2}));
     QCOMPARE(fx.Column("select keyword || '/' || scope || '/' || hit_count from search_history"),
              QStringList{QStringLiteral("麻黄/0/1")});
     QCOMPARE(VisibleHistory(form), QStringList{QStringLiteral("麻黄")});
-    QVERIFY(form.HistoryEmptyLabel->isHidden());
+    QVERIFY(Child<QLabel>(form, u"HistoryEmptyLabel")->isHidden());
 }
 
 void TestSearchController::blankBoxHidesHintUntilSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    QVERIFY(fx.Focus(form.SearchEdit));
-    QVERIFY(!form.SearchHint->isHidden());
-    Type(form.SearchEdit, QStringLiteral("   "));
-    QVERIFY(form.SearchHint->isHidden());
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
+    QVERIFY(!Child<QLabel>(form, u"SearchHint")->isHidden());
+    Type(Child<QLineEdit>(form, u"SearchEdit"), QStringLiteral("   "));
+    QVERIFY(Child<QLabel>(form, u"SearchHint")->isHidden());
     MarkNoSearch(form);
-    form.SearchButtonClick();
+    Child<FlatButton>(form, u"SearchButton")->click();
     QVERIFY(SearchRan(form));
-    QVERIFY(!form.SearchHint->isHidden());
+    QVERIFY(!Child<QLabel>(form, u"SearchHint")->isHidden());
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
-    QCOMPARE(form.ResultLabel->text(), QStringLiteral("共 4 条方剂（显示前 4 条）"));
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+             QStringLiteral("共 4 条方剂（显示前 4 条）"));
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
 }
 
@@ -149,9 +154,9 @@ void TestSearchController::fullWidthSpacesAreAKeyword() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("\u3000\u3000"));
-    form.SearchButtonClick();
-    QVERIFY(form.SearchHint->isHidden());
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("\u3000\u3000"));
+    Child<FlatButton>(form, u"SearchButton")->click();
+    QVERIFY(Child<QLabel>(form, u"SearchHint")->isHidden());
     QCOMPARE(fx.Scalar("select keyword from search_history"), QStringLiteral("\u3000\u3000"));
 }
 
@@ -159,16 +164,16 @@ void TestSearchController::scopeClickKeepsPendingSearch() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("桂枝"));
-    QVERIFY(form.SearchTimer->isActive());
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("桂枝"));
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
 
     MarkNoSearch(form);
-    form.NavHerbButton->click();
+    Child<FlatButton>(form, u"NavHerbButton")->click();
     QVERIFY(SearchRan(form));
     QCOMPARE(form.CurrentScope(), SearchScope::Herb);
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(form.NavButtons()[i]->Selected(), i == int(SearchScope::Herb));
-    QVERIFY(form.SearchTimer->isActive());
+        QCOMPARE(ScopeButtons(form)[i]->Selected(), i == int(SearchScope::Herb));
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
 
     // The debounced search still comes, in the new scope, and records nothing.
     MarkNoSearch(form);
@@ -179,7 +184,7 @@ void TestSearchController::scopeClickKeepsPendingSearch() {
 
     // The scope already selected searches again.
     MarkNoSearch(form);
-    form.NavHerbButton->click();
+    Child<FlatButton>(form, u"NavHerbButton")->click();
     QVERIFY(SearchRan(form));
 }
 
@@ -187,20 +192,20 @@ void TestSearchController::historyStartsEmpty() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     QVERIFY(VisibleHistory(*fx.Form).isEmpty());
-    QVERIFY(!fx.Form->HistoryEmptyLabel->isHidden());
-    QCOMPARE(fx.Form->HistoryEmptyLabel->text(), QStringLiteral("暂无搜索记录"));
+    QVERIFY(!Child<QLabel>(*fx.Form, u"HistoryEmptyLabel")->isHidden());
+    QCOMPARE(Child<QLabel>(*fx.Form, u"HistoryEmptyLabel")->text(), QStringLiteral("暂无搜索记录"));
 }
 
 void TestSearchController::sevenIdenticalSearchesFillSixButtons() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    QVERIFY(fx.Focus(form.SearchEdit));
-    form.SearchEdit->setText(QStringLiteral("桂枝"));
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("桂枝"));
     for (int i = 0; i < 7; ++i)
-        QTest::keyClick(form.SearchEdit, Qt::Key_Return);
+        QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key_Return);
     QCOMPARE(VisibleHistory(form), QStringList(6, QStringLiteral("桂枝")));
-    QVERIFY(form.HistoryEmptyLabel->isHidden());
+    QVERIFY(Child<QLabel>(form, u"HistoryEmptyLabel")->isHidden());
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("7"));
 }
 
@@ -209,18 +214,19 @@ void TestSearchController::historyClickSearchesInCurrentScope() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     for (const QString& keyword : {QStringLiteral("麻黄"), QStringLiteral("大黄")}) {
-        form.SearchEdit->setText(keyword);
-        form.SearchButtonClick();
+        Child<QLineEdit>(form, u"SearchEdit")->setText(keyword);
+        Child<FlatButton>(form, u"SearchButton")->click();
     }
     QCOMPARE(VisibleHistory(form), (QStringList{QStringLiteral("大黄"), QStringLiteral("麻黄")}));
-    form.NavHerbButton->click();
+    Child<FlatButton>(form, u"NavHerbButton")->click();
 
     MarkNoSearch(form);
-    form.HistoryButton2->click();
+    Child<FlatButton>(form, u"HistoryButton2")->click();
     QVERIFY(SearchRan(form));
-    QCOMPARE(form.SearchEdit->text(), QStringLiteral("麻黄"));
-    QVERIFY(form.SearchHint->isHidden());
-    QVERIFY(!form.SearchTimer->isActive()); // the click's own search is the only one
+    QCOMPARE(Child<QLineEdit>(form, u"SearchEdit")->text(), QStringLiteral("麻黄"));
+    QVERIFY(Child<QLabel>(form, u"SearchHint")->isHidden());
+    QVERIFY(
+        !Child<QTimer>(form, u"SearchTimer")->isActive()); // the click's own search is the only one
     QCOMPARE(HitIds(form), (QList<qint32>{2}));
     QCOMPARE(fx.Scalar("select keyword || '/' || scope from search_history order by id desc"),
              QStringLiteral("麻黄/2"));
@@ -232,9 +238,9 @@ void TestSearchController::failedSearchKeepsPreviousHits() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("桂枝"));
-    form.SearchButtonClick();
-    const QString caption = form.ResultLabel->text();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("桂枝"));
+    Child<FlatButton>(form, u"SearchButton")->click();
+    const QString caption = Child<QLabel>(form, u"ResultLabel")->text();
     const QList<qint32> hits = HitIds(form);
     QCOMPARE(fx.TodaysLog(), QString());
 
@@ -243,8 +249,8 @@ void TestSearchController::failedSearchKeepsPreviousHits() {
     fx.Effects.OnBox = [&](const RecordingSideEffects::Box&) {
         depthDuringBox = fx.Effects.WaitDepth;
     };
-    form.SearchEdit->setText(QStringLiteral("麻黄"));
-    form.SearchButtonClick();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("麻黄"));
+    Child<FlatButton>(form, u"SearchButton")->click();
 
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
@@ -255,7 +261,7 @@ void TestSearchController::failedSearchKeepsPreviousHits() {
     QVERIFY(depthDuringBox > 0); // the cursor comes back only after the box
     QCOMPARE(fx.Effects.WaitDepth, 0);
     QCOMPARE(HitIds(form), hits);
-    QCOMPARE(form.ResultLabel->text(), caption);
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(), caption);
     QCOMPARE(fx.TodaysLog().count(QStringLiteral("查询失败：")), 1);
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("1"));
 }
@@ -264,12 +270,12 @@ void TestSearchController::emptyingAnEmptyBoxNotifies() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    QVERIFY(fx.Focus(form.SearchEdit));
-    QVERIFY(form.SearchEdit->text().isEmpty());
-    QVERIFY(!form.SearchTimer->isActive());
-    QTest::keyClick(form.SearchEdit, Qt::Key_Escape);
-    QVERIFY(form.SearchTimer->isActive());
-    QVERIFY(!form.SearchHint->isHidden());
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
+    QVERIFY(Child<QLineEdit>(form, u"SearchEdit")->text().isEmpty());
+    QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
+    QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key_Escape);
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
+    QVERIFY(!Child<QLabel>(form, u"SearchHint")->isHidden());
 }
 
 QTEST_MAIN(TestSearchController)

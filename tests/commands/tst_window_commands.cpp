@@ -1,5 +1,5 @@
 #include "CommandsFixture.h"
-#include "data/Failure.h"
+#include "ControlLookup.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace lumora;
+using namespace lumora::test;
 
 namespace {
 
@@ -63,17 +64,17 @@ void TestWindowCommands::favoriteToggleOutsideFavourites() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     QCOMPARE(form.CurrentId(), 1);
-    const QString caption = form.ResultLabel->text();
-    QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
+    const QString caption = Child<QLabel>(form, u"ResultLabel")->text();
+    QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(), QStringLiteral("☆ 收藏"));
 
-    form.FavoriteButton->click();
-    QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
+    Child<FlatButton>(form, u"FavoriteButton")->click();
+    QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(), QStringLiteral("★ 已收藏"));
     QCOMPARE(fx.Column("select recipe_id || '/' || note from favorite"), QStringList{"1/"});
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
-    QCOMPARE(form.ResultLabel->text(), caption);
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(), caption);
 
-    form.FavoriteButton->click();
-    QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
+    Child<FlatButton>(form, u"FavoriteButton")->click();
+    QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(), QStringLiteral("☆ 收藏"));
     QCOMPARE(fx.Scalar("select count(*) from favorite"), QStringLiteral("0"));
     QVERIFY(fx.Effects.Boxes.isEmpty());
 }
@@ -83,25 +84,27 @@ void TestWindowCommands::favoriteToggleInFavouritesScope() {
                                       "(2, '', ''), (3, '', ''), (4, '', '')"));
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.NavFavoriteButton->click();
+    Child<FlatButton>(form, u"NavFavoriteButton")->click();
     QCOMPARE(HitIds(form), (QList<qint32>{2, 3, 4}));
     QCOMPARE(form.CurrentId(), 2);
 
-    form.FavoriteButton->click(); // un-marks 2: the list follows at once
+    Child<FlatButton>(form, u"FavoriteButton")->click(); // un-marks 2: the list follows at once
     QCOMPARE(HitIds(form), (QList<qint32>{3, 4}));
     QCOMPARE(form.CurrentId(), 3);
-    QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
-    form.FavoriteButton->click();
-    form.FavoriteButton->click();
+    QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(), QStringLiteral("★ 已收藏"));
+    Child<FlatButton>(form, u"FavoriteButton")->click();
+    Child<FlatButton>(form, u"FavoriteButton")->click();
     QCOMPARE(HitIds(form), QList<qint32>());
     QCOMPARE(form.CurrentId(), 0);
-    QCOMPARE(form.DetailNameLabel->text(), NotShown);
-    QVERIFY(!form.FavoriteButton->isEnabled());
-    QCOMPARE(form.ResultLabel->text(), QStringLiteral("共 4 条方剂（显示前 0 条）"));
+    QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), NotShown);
+    QVERIFY(!Child<FlatButton>(form, u"FavoriteButton")->isEnabled());
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+             QStringLiteral("共 4 条方剂（显示前 0 条）"));
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
 
-    // A disabled button's handler, called anyway, has nothing to toggle.
-    form.FavoriteClick();
+    // A disabled button's key has nothing to toggle.
+    QVERIFY(fx.Focus(Child<ListBox>(form, u"ResultList")));
+    QTest::keyClick(Child<ListBox>(form, u"ResultList"), Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(fx.Scalar("select count(*) from favorite"), QStringLiteral("0"));
 }
 
@@ -110,14 +113,14 @@ void TestWindowCommands::favoriteFailureIsShownNotLogged() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     fx.Exec(QStringLiteral("drop table favorite"));
-    form.FavoriteButton->click();
+    Child<FlatButton>(form, u"FavoriteButton")->click();
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
     QCOMPARE(fx.Effects.Boxes[0].Caption, QStringLiteral("Error"));
     QVERIFY2(fx.Effects.Boxes[0].Text.startsWith(QStringLiteral("收藏失败：")),
              qPrintable(fx.Effects.Boxes[0].Text));
     QVERIFY(fx.Effects.Boxes[0].Text.contains(QStringLiteral("favorite")));
-    QCOMPARE(form.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
+    QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(), QStringLiteral("☆ 收藏"));
     QCOMPARE(fx.TodaysLog(), QString());
 }
 
@@ -125,21 +128,21 @@ void TestWindowCommands::randomShowsFormulaAndLeavesList() {
     CommandsFixture fx(QStringLiteral("delete from recipe_detail where recipe_id = 4"));
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("桂枝"));
-    form.SearchButtonClick();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("桂枝"));
+    Child<FlatButton>(form, u"SearchButton")->click();
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
-    form.SearchEdit->setText(QStringLiteral("麻"));
-    QVERIFY(form.SearchTimer->isActive());
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("麻"));
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
 
-    form.RandomButton->click();
+    Child<FlatButton>(form, u"RandomButton")->click();
     QVERIFY(fx.Effects.Boxes.isEmpty());
-    QVERIFY(form.SearchEdit->text().isEmpty());
-    QVERIFY(!form.SearchHint->isHidden());
-    QVERIFY(!form.SearchTimer->isActive());
+    QVERIFY(Child<QLineEdit>(form, u"SearchEdit")->text().isEmpty());
+    QVERIFY(!Child<QLabel>(form, u"SearchHint")->isHidden());
+    QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
     QVERIFY(form.CurrentId() >= 1 && form.CurrentId() <= 4);
-    QVERIFY(form.DetailNameLabel->text() != NotShown);
-    QCOMPARE(form.ResultLabel->text(),
-             QStringLiteral("已随机选取一方：") + form.DetailNameLabel->text());
+    QVERIFY(Child<QLabel>(form, u"DetailNameLabel")->text() != NotShown);
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+             QStringLiteral("已随机选取一方：") + Child<QLabel>(form, u"DetailNameLabel")->text());
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2}));
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("1"));
 }
@@ -149,40 +152,43 @@ void TestWindowCommands::randomOnEmptyDatabase() {
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
     fx.Exec(QStringLiteral("delete from recipe_detail; delete from recipe"));
-    form.RandomClick();
+    Child<FlatButton>(form, u"RandomButton")->click();
     QVERIFY(fx.Effects.Boxes.isEmpty());
     QCOMPARE(form.CurrentId(), 0);
-    QCOMPARE(form.DetailNameLabel->text(), NotShown);
-    QCOMPARE(form.ResultLabel->text(), QStringLiteral("已随机选取一方：") + NotShown);
-    QVERIFY(!form.CopyButton->isEnabled());
-    QVERIFY(!form.SearchTimer->isActive());
+    QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), NotShown);
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+             QStringLiteral("已随机选取一方：") + NotShown);
+    QVERIFY(!Child<FlatButton>(form, u"CopyButton")->isEnabled());
+    QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
 
     fx.Exec(QStringLiteral("drop table recipe"));
-    form.RandomClick();
+    Child<FlatButton>(form, u"RandomButton")->click();
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QVERIFY(fx.Effects.Boxes[0].Text.startsWith(QStringLiteral("随机查询失败：")));
     QCOMPARE(fx.TodaysLog(), QString());
-    QCOMPARE(form.ResultLabel->text(), QStringLiteral("已随机选取一方：") + NotShown);
+    QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+             QStringLiteral("已随机选取一方：") + NotShown);
 }
 
 void TestWindowCommands::resetFromHerbScope() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    QVERIFY(fx.Focus(form.SearchEdit));
-    form.NavHerbButton->click();
-    form.SearchEdit->setText(QStringLiteral("大黄"));
-    QTest::keyClick(form.SearchEdit, Qt::Key_Return);
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
+    Child<FlatButton>(form, u"NavHerbButton")->click();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("大黄"));
+    QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key_Return);
     QCOMPARE(HitIds(form), (QList<qint32>{3}));
-    form.SearchEdit->setText(QStringLiteral("芒硝")); // a pending search the reset cancels
+    Child<QLineEdit>(form, u"SearchEdit")
+        ->setText(QStringLiteral("芒硝")); // a pending search the reset cancels
 
-    form.ClearButton->click();
-    QVERIFY(form.SearchEdit->text().isEmpty());
-    QVERIFY(!form.SearchHint->isHidden());
-    QVERIFY(!form.SearchTimer->isActive());
+    Child<FlatButton>(form, u"ClearButton")->click();
+    QVERIFY(Child<QLineEdit>(form, u"SearchEdit")->text().isEmpty());
+    QVERIFY(!Child<QLabel>(form, u"SearchHint")->isHidden());
+    QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
     QCOMPARE(form.CurrentScope(), SearchScope::All);
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(form.NavButtons()[i]->Selected(), i == 0);
+        QCOMPARE(ScopeButtons(form)[i]->Selected(), i == 0);
     QCOMPARE(HitIds(form), (QList<qint32>{1, 2, 3, 4}));
     QCOMPARE(form.CurrentId(), 1);
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("1"));
@@ -192,37 +198,39 @@ void TestWindowCommands::keysFromAMemo() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("桂枝"));
-    form.SearchTimer->stop();
-    QVERIFY(fx.Focus(form.EffectMemo));
-    const QString memoText = form.EffectMemo->toPlainText();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("桂枝"));
+    Child<QTimer>(form, u"SearchTimer")->stop();
+    QVERIFY(fx.Focus(Child<QPlainTextEdit>(form, u"EffectMemo")));
+    const QString memoText = Child<QPlainTextEdit>(form, u"EffectMemo")->toPlainText();
 
-    QTest::keyClick(form.EffectMemo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(form.EffectMemo->hasFocus());
-    QTest::keyClick(form.EffectMemo, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
-    QVERIFY(form.EffectMemo->hasFocus());
+    QTest::keyClick(Child<QPlainTextEdit>(form, u"EffectMemo"), Qt::Key_F,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(Child<QPlainTextEdit>(form, u"EffectMemo")->hasFocus());
+    QTest::keyClick(Child<QPlainTextEdit>(form, u"EffectMemo"), Qt::Key_F,
+                    Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(Child<QPlainTextEdit>(form, u"EffectMemo")->hasFocus());
 
-    QTest::keyClick(form.EffectMemo, Qt::Key_F, Qt::ControlModifier);
-    QTRY_VERIFY(form.SearchEdit->hasFocus());
-    QCOMPARE(form.SearchEdit->selectedText(), QStringLiteral("桂枝"));
-    QCOMPARE(form.SearchEdit->text(), QStringLiteral("桂枝")); // the key reached no control
+    QTest::keyClick(Child<QPlainTextEdit>(form, u"EffectMemo"), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(Child<QLineEdit>(form, u"SearchEdit")->hasFocus());
+    QCOMPARE(Child<QLineEdit>(form, u"SearchEdit")->selectedText(), QStringLiteral("桂枝"));
+    QCOMPARE(Child<QLineEdit>(form, u"SearchEdit")->text(),
+             QStringLiteral("桂枝")); // the key reached no control
 
-    QVERIFY(fx.Focus(form.EffectMemo));
-    QTest::keyClick(form.EffectMemo, Qt::Key_Escape, Qt::ShiftModifier);
-    QVERIFY(form.SearchEdit->text().isEmpty());
-    QVERIFY(!form.SearchHint->isHidden());
-    QVERIFY(form.SearchTimer->isActive());
+    QVERIFY(fx.Focus(Child<QPlainTextEdit>(form, u"EffectMemo")));
+    QTest::keyClick(Child<QPlainTextEdit>(form, u"EffectMemo"), Qt::Key_Escape, Qt::ShiftModifier);
+    QVERIFY(Child<QLineEdit>(form, u"SearchEdit")->text().isEmpty());
+    QVERIFY(!Child<QLabel>(form, u"SearchHint")->isHidden());
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
     QCOMPARE(form.CurrentScope(), SearchScope::All);
-    QCOMPARE(form.EffectMemo->toPlainText(), memoText);
+    QCOMPARE(Child<QPlainTextEdit>(form, u"EffectMemo")->toPlainText(), memoText);
 
     // Esc in the empty box still searches: the user's selection gives way to the first hit.
-    form.SearchTimer->stop();
-    form.ResultList->SetItemIndex(2);
-    form.ResultClick();
+    Child<QTimer>(form, u"SearchTimer")->stop();
+    ClickRow(*Child<ListBox>(form, u"ResultList"), 2);
     QCOMPARE(form.CurrentId(), 3);
-    QVERIFY(fx.Focus(form.SearchEdit));
-    QTest::keyClick(form.SearchEdit, Qt::Key_Escape);
-    QVERIFY(form.SearchTimer->isActive());
+    QVERIFY(fx.Focus(Child<QLineEdit>(form, u"SearchEdit")));
+    QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key_Escape);
+    QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(form.CurrentId(), 1, 2000);
     QCOMPARE(fx.Scalar("select count(*) from search_history"), QStringLiteral("0"));
 }
@@ -230,7 +238,7 @@ void TestWindowCommands::keysFromAMemo() {
 void TestWindowCommands::linkOpensAuthorPage() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
-    fx.Form->LinkClick();
+    QTest::mouseClick(Child<QLabel>(*fx.Form, u"LinkLabel"), Qt::LeftButton);
     QCOMPARE(fx.Effects.OpenedUrls, QVector<QUrl>{QUrl(AuthorPageUrl())});
     QVERIFY(QUrl(AuthorPageUrl()).isValid());
     QVERIFY(fx.Effects.Boxes.isEmpty());
@@ -240,12 +248,11 @@ void TestWindowCommands::copyGivesExactText() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.ResultList->SetItemIndex(2);
-    form.ResultClick();
+    ClickRow(*Child<ListBox>(form, u"ResultList"), 2);
     QCOMPARE(form.CurrentId(), 3);
     // The copy reads the row afresh, so a change made since the formula was shown counts.
     fx.Exec(QStringLiteral("update recipe set caution = '' where id = 3"));
-    form.CopyButton->click();
+    Child<FlatButton>(form, u"CopyButton")->click();
     QCOMPARE(fx.Effects.ClipboardWrites.size(), qsizetype(1));
     const QString expected = QStringLiteral("大承气汤\r\n"
                                             "出处：《伤寒论》\r\n"
@@ -263,7 +270,7 @@ void TestWindowCommands::copyGivesExactText() {
 
     // A formula deleted after it was shown copies nothing.
     fx.Exec(QStringLiteral("delete from recipe where id = 3"));
-    form.CopyClick();
+    Child<FlatButton>(form, u"CopyButton")->click();
     QCOMPARE(fx.Effects.ClipboardWrites.size(), qsizetype(1));
 }
 
@@ -271,11 +278,11 @@ void TestWindowCommands::copyWithoutFormulaDoesNothing() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("无此方"));
-    form.SearchButtonClick();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("无此方"));
+    Child<FlatButton>(form, u"SearchButton")->click();
     QCOMPARE(form.CurrentId(), 0);
-    QVERIFY(!form.CopyButton->isEnabled());
-    form.CopyClick();
+    QVERIFY(!Child<FlatButton>(form, u"CopyButton")->isEnabled());
+    Child<FlatButton>(form, u"CopyButton")->click();
     QVERIFY(fx.Effects.ClipboardWrites.isEmpty());
 }
 
@@ -283,9 +290,9 @@ void TestWindowCommands::exportWithoutHitsAsksNothing() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     MainWindow& form = *fx.Form;
-    form.SearchEdit->setText(QStringLiteral("无此方"));
-    form.SearchButtonClick();
-    form.ExportButton->click();
+    Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("无此方"));
+    Child<FlatButton>(form, u"SearchButton")->click();
+    Child<FlatButton>(form, u"ExportButton")->click();
     QVERIFY(fx.Effects.SaveRequests.isEmpty());
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Information);
@@ -306,7 +313,7 @@ void TestWindowCommands::exportWritesExactBytes() {
     fx.Exec(QStringLiteral("update recipe set source = '《伤寒论》,卷上' where id = 1"));
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    form.ExportButton->click();
+    Child<FlatButton>(form, u"ExportButton")->click();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
     QCOMPARE(fx.Effects.SaveRequests.size(), qsizetype(1));
@@ -349,7 +356,7 @@ void TestWindowCommands::exportCancelledWritesNothing() {
     CommandsFixture fx;
     QVERIFY(fx.Ok());
     fx.Effects.SaveAnswer.clear();
-    fx.Form->ExportButton->click();
+    Child<FlatButton>(*fx.Form, u"ExportButton")->click();
     QCOMPARE(fx.Effects.SaveRequests.size(), qsizetype(1));
     QVERIFY(fx.Effects.Boxes.isEmpty());
     QCOMPARE(FilesIn(fx.Dir()), QStringList());
@@ -363,18 +370,9 @@ void TestWindowCommands::exportToUnwritableTargetLeavesNoFile() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     fx.Effects.SaveAnswer = blocker.fileName() + QStringLiteral("/out.csv");
-    try {
-        fx.Form->ExportClick();
-        QFAIL("the failure did not reach the caller");
-    } catch (const Failure& failure) {
-        QVERIFY2(failure.Message().contains(QStringLiteral("out.csv")),
-                 qPrintable(failure.Message()));
-    }
-    QVERIFY(fx.Effects.Boxes.isEmpty()); // no "已导出" after a failure
+    // The failure reaches the report of failures nobody caught, with no "已导出" before it.
+    Child<FlatButton>(*fx.Form, u"ExportButton")->click();
     QCOMPARE(fx.Effects.WaitDepth, 0);
-
-    // Through the button, the failure reaches the report of failures nobody caught.
-    fx.Form->ExportButton->click();
     QCOMPARE(fx.Effects.Boxes.size(), qsizetype(1));
     QCOMPARE(fx.Effects.Boxes[0].Kind, RecordingSideEffects::Box::Error);
     QCOMPARE(fx.Effects.Boxes[0].Caption, QStringLiteral("杏林拾珍"));

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "DonateFixture.h"
 #include "MainFixture.h"
 #include "ui/donate/DonateDialog.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 using namespace lumora;
+using namespace lumora::test;
 using lumora::test::Hex;
 
 class DonateInMainWindowTest : public QObject {
@@ -24,7 +26,7 @@ void DonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
     test::MainFixture fixture;
     QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
     MainWindow window(*fixture.Data);
-    auto* link = window.StatusBar->findChild<DonateLink*>();
+    auto* link = Child<CardPanel>(window, u"StatusBar")->findChild<DonateLink*>();
     QVERIFY(link);
     QCOMPARE(link->text(), QStringLiteral("♥ 捐赠"));
     QCOMPARE(Hex(link->palette().color(QPalette::WindowText)), QStringLiteral("#17A693"));
@@ -38,11 +40,12 @@ void DonateInMainWindowTest::linkSitsLeftOfTheWebLinkAtEverySize() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (int width : {1264, 1600, 1100, 1400}) {
         window.resize(width, 792);
-        QTRY_COMPARE(window.StatusBar->width(), width);
-        QCOMPARE(window.LinkLabel->x(), width - 240);
+        QTRY_COMPARE(Child<CardPanel>(window, u"StatusBar")->width(), width);
+        QCOMPARE(Child<QLabel>(window, u"LinkLabel")->x(), width - 240);
         // The 24-pixel gap to the web link's box stays, and the link stays centred in height.
-        QCOMPARE(link->x() + link->width() + 24, window.LinkLabel->x());
-        QCOMPARE(link->y(), (window.StatusBar->height() - link->height()) / 2);
+        QCOMPARE(link->x() + link->width() + 24, Child<QLabel>(window, u"LinkLabel")->x());
+        QCOMPARE(link->y(),
+                 (Child<CardPanel>(window, u"StatusBar")->height() - link->height()) / 2);
         QVERIFY(link->isVisible());
     }
 }
@@ -54,7 +57,7 @@ void DonateInMainWindowTest::linkOpensTheDialog() {
     MainWindow window(*fixture.Data);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* link = window.StatusBar->findChild<DonateLink*>();
+    auto* link = Child<CardPanel>(window, u"StatusBar")->findChild<DonateLink*>();
     QVERIFY(link);
     QString title;
     QTimer::singleShot(0, [&] {
@@ -65,7 +68,7 @@ void DonateInMainWindowTest::linkOpensTheDialog() {
     });
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(title, QStringLiteral("捐赠支持"));
-    QCOMPARE(window.StatusBar->findChildren<DonateDialog*>().size(), 0);
+    QCOMPARE(Child<CardPanel>(window, u"StatusBar")->findChildren<DonateDialog*>().size(), 0);
 }
 
 QTEST_MAIN(DonateInMainWindowTest)

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "FakeHerbFinder.h"
 #include "MainFixture.h"
 #include "ui/combination/CombinationDialog.h"
@@ -102,8 +103,8 @@ private slots:
     void combinationFillsTheResultList() {
         Window window;
         MainWindow& form = window.Form;
-        form.NavClick(SearchScope::Herb);
-        form.SearchEdit->setText(QStringLiteral("桂"));
+        ScopeButtons(form)[std::size_t(SearchScope::Herb)]->click();
+        Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("桂"));
         window.RunCombination(QStringLiteral("桂枝、芍药"), QStringLiteral("大黄"));
 
         QCOMPARE(window.Finder->Queries.size(), std::size_t(1));
@@ -111,15 +112,15 @@ private slots:
         QCOMPARE(window.Finder->Queries[0].without, QStringList{"大黄"});
         QCOMPARE(Ids(form), (QList<qint32>{3, 2}));
         QCOMPARE(form.CurrentId(), 3);
-        QCOMPARE(form.DetailNameLabel->text(), "方剂3");
-        QCOMPARE(form.ResultLabel->text(),
+        QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), "方剂3");
+        QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
                  "组方检索：含 桂枝、芍药；不含 大黄 · 找到 250 条（显示前 2 条）");
-        QCOMPARE(form.SearchEdit->text(), QString());
-        QVERIFY(form.SearchHint->isVisible());
-        QVERIFY(!form.SearchTimer->isActive());
+        QCOMPARE(Child<QLineEdit>(form, u"SearchEdit")->text(), QString());
+        QVERIFY(Child<QLabel>(form, u"SearchHint")->isVisible());
+        QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
         QCOMPARE(form.CurrentScope(), SearchScope::Herb);
         // Nothing recorded in the history.
-        QVERIFY(form.HistoryEmptyLabel->isVisible());
+        QVERIFY(Child<QLabel>(form, u"HistoryEmptyLabel")->isVisible());
 
         // The dialog reopens with the last query.
         QString reopened;
@@ -140,8 +141,9 @@ private slots:
         window.RunCombination(QStringLiteral("麻黄"), QString());
         QVERIFY(window.Form.Results().empty());
         QCOMPARE(window.Form.CurrentId(), 0);
-        QCOMPARE(window.Form.ResultLabel->text(), "组方检索：含 麻黄 · 找到 0 条");
-        QVERIFY(!window.Form.SimilarButton->isEnabled());
+        QCOMPARE(Child<QLabel>(window.Form, u"ResultLabel")->text(),
+                 "组方检索：含 麻黄 · 找到 0 条");
+        QVERIFY(!Child<FlatButton>(window.Form, u"SimilarButton")->isEnabled());
     }
 
     void ordinarySearchReplacesCombinationHits_data() {
@@ -159,23 +161,24 @@ private slots:
         window.RunCombination(QStringLiteral("桂枝"), QString());
         QCOMPARE(Ids(form), (QList<qint32>{3, 2}));
         if (action == "enter") {
-            form.SearchEdit->setFocus();
-            QTest::keyClick(form.SearchEdit, Qt::Key_Return);
+            Child<QLineEdit>(form, u"SearchEdit")->setFocus();
+            QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key_Return);
         } else if (action == "scope") {
-            form.NavClick(SearchScope::All);
+            ScopeButtons(form)[std::size_t(SearchScope::All)]->click();
         } else if (action == "reset") {
-            form.ClearClick();
+            Child<FlatButton>(form, u"ClearButton")->click();
         } else if (action == "esc") {
             window.Press(Qt::Key_Escape, Qt::NoModifier);
-            QVERIFY(form.SearchTimer->isActive());
-            form.SearchTimerTimer();
+            QVERIFY(Child<QTimer>(form, u"SearchTimer")->isActive());
+            FireTimer(*Child<QTimer>(form, u"SearchTimer"));
         } else {
             // Spaces only: the search runs for the empty keyword.
-            form.SearchEdit->setText(QStringLiteral("  "));
-            form.SearchTimerTimer();
+            Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("  "));
+            FireTimer(*Child<QTimer>(form, u"SearchTimer"));
         }
         QCOMPARE(Ids(form), (QList<qint32>{1, 2, 3}));
-        QVERIFY(!form.ResultLabel->text().startsWith(QStringLiteral("组方检索")));
+        QVERIFY(
+            !Child<QLabel>(form, u"ResultLabel")->text().startsWith(QStringLiteral("组方检索")));
     }
 
     void ctrlShiftFOpensNothing() {
@@ -192,7 +195,7 @@ private slots:
         Window window;
         window.Finder->Sheets[1] = MakeSheet(1, "方剂1", "出处1", {{"桂枝", "9g", ""}});
         window.Finder->Similar = {{2, "方剂2", "出处2", 0.9, {}, {}}};
-        QVERIFY(window.Form.SimilarButton->isEnabled());
+        QVERIFY(Child<FlatButton>(window.Form, u"SimilarButton")->isEnabled());
         QString title;
         int rows = -1;
         OnNextDialog<SimilarDialog>([&](SimilarDialog* dialog) {
@@ -221,32 +224,35 @@ private slots:
         QTRY_COMPARE(form.size(), form.size().expandedTo(form.minimumSize()));
         QCoreApplication::processEvents();
 
-        const QRect clear = form.ClearButton->geometry();
-        const QRect combination = form.CombinationButton->geometry();
+        const QRect clear = Child<FlatButton>(form, u"ClearButton")->geometry();
+        const QRect combination = Child<FlatButton>(form, u"CombinationButton")->geometry();
         QCOMPARE(combination, QRect(clear.x() - 8 - 88, clear.y(), 88, clear.height()));
-        const QRect copy = form.CopyButton->geometry().translated(form.DetailActions->pos());
-        const QRect similar = form.SimilarButton->geometry();
+        const QRect copy = Child<FlatButton>(form, u"CopyButton")
+                               ->geometry()
+                               .translated(Child<QFrame>(form, u"DetailActions")->pos());
+        const QRect similar = Child<FlatButton>(form, u"SimilarButton")->geometry();
         QCOMPARE(similar, QRect(copy.x() - 6 - 56, copy.y(), 56, copy.height()));
 
-        QVERIFY(form.ResultLabel->geometry().right() < combination.x());
-        QVERIFY(form.DetailNameLabel->geometry().right() < similar.x());
+        QVERIFY(Child<QLabel>(form, u"ResultLabel")->geometry().right() < combination.x());
+        QVERIFY(Child<QLabel>(form, u"DetailNameLabel")->geometry().right() < similar.x());
         if (size == QSize(1264, 792))
-            QCOMPARE(form.ResultLabel->width(), 480);
+            QCOMPARE(Child<QLabel>(form, u"ResultLabel")->width(), 480);
 
         // No visible label of the window lies under an added button.
         for (QLabel* label : form.findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty())
                 continue;
             const QRect box(label->mapTo(&form, QPoint()), label->size());
-            for (QWidget* added : {static_cast<QWidget*>(form.CombinationButton),
-                                   static_cast<QWidget*>(form.SimilarButton)}) {
+            for (QWidget* added :
+                 {static_cast<QWidget*>(Child<FlatButton>(form, u"CombinationButton")),
+                  static_cast<QWidget*>(Child<FlatButton>(form, u"SimilarButton"))}) {
                 const QRect addedBox(added->mapTo(&form, QPoint()), added->size());
                 QVERIFY2(!box.intersects(addedBox), qPrintable(label->objectName()));
             }
         }
 
         // A caption that no longer fits its box ends in an ellipsis and shows whole as a tooltip.
-        auto* caption = qobject_cast<Label*>(form.ResultLabel);
+        auto* caption = qobject_cast<Label*>(Child<QLabel>(form, u"ResultLabel"));
         const QString longText = QStringLiteral("组方检索：含 ") + QString(40, QChar(0x6842)) +
                                  QStringLiteral(" · 找到 1 条");
         caption->setText(longText);
@@ -256,7 +262,7 @@ private slots:
         } else {
             QCOMPARE(caption->ShownText(), longText);
         }
-        auto* name = qobject_cast<Label*>(form.DetailNameLabel);
+        auto* name = qobject_cast<Label*>(Child<QLabel>(form, u"DetailNameLabel"));
         name->setText(QString(40, QChar(0x6842)));
         QVERIFY(name->ShownText().endsWith(QChar(0x2026)));
         QCOMPARE(name->CurrentToolTip(), name->text());
@@ -268,17 +274,19 @@ private slots:
     void accessibleNamesAndState() {
         Window window;
         MainWindow& form = window.Form;
-        QCOMPARE(form.CombinationButton->accessibleName(), "组方检索");
-        QCOMPARE(form.CombinationButton->Caption(), "组方检索");
-        QCOMPARE(form.SimilarButton->accessibleName(), "类方对比");
-        QCOMPARE(form.SimilarButton->Caption(), "类方");
-        QVERIFY(form.CombinationButton->toolTip().contains(QStringLiteral("Ctrl+G")));
+        QCOMPARE(Child<FlatButton>(form, u"CombinationButton")->accessibleName(), "组方检索");
+        QCOMPARE(Child<FlatButton>(form, u"CombinationButton")->Caption(), "组方检索");
+        QCOMPARE(Child<FlatButton>(form, u"SimilarButton")->accessibleName(), "类方对比");
+        QCOMPARE(Child<FlatButton>(form, u"SimilarButton")->Caption(), "类方");
+        QVERIFY(Child<FlatButton>(form, u"CombinationButton")
+                    ->toolTip()
+                    .contains(QStringLiteral("Ctrl+G")));
         // "类方" is usable exactly while a formula is shown, like "复制全文".
-        QVERIFY(form.SimilarButton->isEnabled());
-        form.SearchEdit->setText(QStringLiteral("没有这个方"));
-        form.SearchTimerTimer();
-        QVERIFY(!form.CopyButton->isEnabled());
-        QVERIFY(!form.SimilarButton->isEnabled());
+        QVERIFY(Child<FlatButton>(form, u"SimilarButton")->isEnabled());
+        Child<QLineEdit>(form, u"SearchEdit")->setText(QStringLiteral("没有这个方"));
+        FireTimer(*Child<QTimer>(form, u"SearchTimer"));
+        QVERIFY(!Child<FlatButton>(form, u"CopyButton")->isEnabled());
+        QVERIFY(!Child<FlatButton>(form, u"SimilarButton")->isEnabled());
         bool seen = true;
         OnNextDialog<SimilarDialog>([](SimilarDialog* dialog) { dialog->reject(); }, &seen);
         window.Press(Qt::Key_J, Qt::ControlModifier);

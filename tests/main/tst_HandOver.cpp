@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "app/SingleInstance.h"
 #include "ui/main/MainWindow.h"
@@ -25,13 +26,13 @@ private slots:
         request.Keyword = QStringLiteral("桂枝");
         ReceiveInWindow(window, request);
         QCOMPARE(window.CurrentScope(), SearchScope::Herb);
-        QCOMPARE(window.SearchEdit->text(), QStringLiteral("桂枝"));
+        QCOMPARE(Child<QLineEdit>(window, u"SearchEdit")->text(), QStringLiteral("桂枝"));
         QCOMPARE(int(window.Results().size()), 3);
         QCOMPARE(fixture.Dir.Column(QStringLiteral(
                      "select keyword || '|' || scope || '|' || hit_count from search_history")),
                  QStringList{QStringLiteral("桂枝|2|3")});
         // The debounced search that typing arms must not run once more afterwards.
-        QVERIFY(!window.SearchTimer->isActive());
+        QVERIFY(!Child<QTimer>(window, u"SearchTimer")->isActive());
     }
 
     // A dialog the user is answering keeps the window as it is until it closes.
@@ -49,11 +50,11 @@ private slots:
         request.Keyword = QStringLiteral("方剂2");
         ReceiveInWindow(window, request);
         QTest::qWait(500);
-        QCOMPARE(window.SearchEdit->text(), QString());
+        QCOMPARE(Child<QLineEdit>(window, u"SearchEdit")->text(), QString());
         QVERIFY(fixture.Dir.Column(QStringLiteral("select keyword from search_history")).isEmpty());
 
         dialog.accept();
-        QTRY_COMPARE(window.SearchEdit->text(), QStringLiteral("方剂2"));
+        QTRY_COMPARE(Child<QLineEdit>(window, u"SearchEdit")->text(), QStringLiteral("方剂2"));
         QCOMPARE(fixture.Dir.Column(QStringLiteral("select keyword from search_history")),
                  QStringList{QStringLiteral("方剂2")});
     }

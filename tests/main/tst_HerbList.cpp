@@ -1,5 +1,6 @@
 // The herb list shows each stored herb row as it is: no character of a herb, dose or remark
 // moves a text into another field, and a screen reader hears the row as it reads.
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "ui/main/MainWindow.h"
 
@@ -129,15 +130,17 @@ private slots:
                                    .arg(Quoted(herb), Quoted(dose), Quoted(remark)));
         QCOMPARE(fixture.SetupError, QString());
         MainWindow window(*fixture.Data);
-        QCOMPARE(window.HerbList->Count(), 1);
+        QCOMPARE(Child<ListBox>(window, u"HerbList")->Count(), 1);
 
         TextRecorder recorder;
         {
             QPainter painter(&recorder);
             QStyleOptionViewItem option;
             option.rect = kRow;
-            window.HerbList->itemDelegate()->paint(&painter, option,
-                                                   window.HerbList->model()->index(0, 0));
+            Child<ListBox>(window, u"HerbList")
+                ->itemDelegate()
+                ->paint(&painter, option,
+                        Child<ListBox>(window, u"HerbList")->model()->index(0, 0));
         }
         // Each text goes to the field whose box it starts in: the herb's and the dose's on
         // the first line (the dose's box begins 130 pixels before the right edge), the
@@ -155,7 +158,8 @@ private slots:
         QCOMPARE(drawnDose, dose);
         QCOMPARE(drawnRemark, QStringLiteral("备注：") + remark);
 
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.HerbList);
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(Child<ListBox>(window, u"HerbList"));
         QVERIFY(list && list->childCount() == 1);
         QCOMPARE(list->child(0)->text(QAccessible::Name), heard);
     }

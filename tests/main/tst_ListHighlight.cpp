@@ -1,5 +1,6 @@
 // The highlighted hit is always the formula the detail pane shows: only a plain left click
 // on a hit or the keyboard moves the highlight, and then the hit is shown.
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "ui/main/ListBox.h"
 #include "ui/main/MainWindow.h"
@@ -82,18 +83,18 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.ResultList->ItemIndex(), 0);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 0);
         QCOMPARE(window.CurrentId(), 1);
 
-        Perform(window.ResultList, gesture);
-        QCOMPARE(window.ResultList->ItemIndex(), 0);
+        Perform(Child<ListBox>(window, u"ResultList"), gesture);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 0);
         QCOMPARE(window.CurrentId(), 1);
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂1"));
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(), QStringLiteral("方剂1"));
 
         // The herb list keeps its own highlight by the same rule.
-        window.HerbList->SetItemIndex(0);
-        Perform(window.HerbList, gesture);
-        QCOMPARE(window.HerbList->ItemIndex(), 0);
+        Child<ListBox>(window, u"HerbList")->SetItemIndex(0);
+        Perform(Child<ListBox>(window, u"HerbList"), gesture);
+        QCOMPARE(Child<ListBox>(window, u"HerbList")->ItemIndex(), 0);
     }
 
     // Keys that would only move the current item or clear the selection move the highlight
@@ -115,9 +116,10 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.ResultList->setFocus();
-        QTest::keyClick(window.ResultList, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(window.ResultList->ItemIndex(), index);
+        Child<ListBox>(window, u"ResultList")->setFocus();
+        QTest::keyClick(Child<ListBox>(window, u"ResultList"), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), index);
         QCOMPARE(window.CurrentId(), index + 1);
     }
 
@@ -128,7 +130,7 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        ListBox* list = window.ResultList;
+        ListBox* list = Child<ListBox>(window, u"ResultList");
         // Below the composition line of a card there is only its background.
         const auto backgroundOf = [list](int row) {
             const QRect rect = list->ItemRect(row);
@@ -142,16 +144,17 @@ private slots:
         // button held the pointer would only drag.
         for (Qt::MouseButton held : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             if (QApplication::mouseButtons() & held)
-                QTest::mouseRelease(window.DetailNameLabel, held, {}, QPoint(5, 5));
+                QTest::mouseRelease(Child<QLabel>(window, u"DetailNameLabel"), held, {},
+                                    QPoint(5, 5));
         }
 
         QTest::mouseMove(list->viewport(), list->ItemRect(1).center());
         QTRY_COMPARE(backgroundOf(1), hovered);
         QCOMPARE(backgroundOf(2), plain);
-        QTest::mouseMove(window.DetailNameLabel, QPoint(5, 5));
+        QTest::mouseMove(Child<QLabel>(window, u"DetailNameLabel"), QPoint(5, 5));
         QCOMPARE(backgroundOf(1), hovered);
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_Return);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_Return);
         QCOMPARE(list->ItemIndex(), 0);
         QCOMPARE(backgroundOf(1), hovered);
 
@@ -165,13 +168,14 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget* viewport = window.ResultList->viewport();
+        QWidget* viewport = Child<ListBox>(window, u"ResultList")->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier,
-                          window.ResultList->ItemRect(2).center());
-        QCOMPARE(window.ResultList->ItemIndex(), 2);
+                          Child<ListBox>(window, u"ResultList")->ItemRect(2).center());
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 2);
         QCOMPARE(window.CurrentId(), 3);
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, window.ResultList->ItemRect(1).center());
-        QCOMPARE(window.ResultList->ItemIndex(), 1);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {},
+                           Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 1);
         QCOMPARE(window.CurrentId(), 2);
     }
 };

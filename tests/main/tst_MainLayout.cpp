@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "ui/main/MainWindow.h"
 #include "ui/theme/CardPanel.h"
@@ -47,80 +48,84 @@ private slots:
     void designedSize() {
         MainWindow& w = *window;
         QCOMPARE(w.size(), QSize(1264, 792));
-        QCOMPARE(w.Header->geometry(), QRect(0, 0, 1264, 84));
-        QCOMPARE(InWindow(w.Nav), QRect(0, 84, 224, 678));
-        QCOMPARE(w.StatusBar->geometry(), QRect(0, 762, 1264, 30));
-        QCOMPARE(w.MainArea->geometry(), QRect(224, 84, 1040, 678));
-        QCOMPARE(w.Toolbar->geometry(), QRect(1, 1, 1038, 56));
-        QCOMPARE(w.Content->geometry(), QRect(1, 57, 1038, 620));
-        QCOMPARE(w.Splitter->geometry(), QRect(1, 1, 10, 618));
-        QCOMPARE(w.ListCard->geometry(), QRect(11, 1, 430, 618));
-        QCOMPARE(w.DetailCard->geometry(), QRect(441, 1, 596, 618));
-        QCOMPARE(w.ResultList->geometry(), QRect(0, 44, 430, 574));
-        QCOMPARE(w.DetailHeader->geometry(), QRect(0, 0, 596, 64));
-        QCOMPARE(w.DetailActions->geometry(), QRect(395, 1, 200, 62));
-        QCOMPARE(w.DetailScroll->geometry(), QRect(0, 64, 596, 554));
-        QCOMPARE(w.StatsPanel->geometry(), QRect(0, 574, 224, 104));
-        QCOMPARE(w.SearchPanel->geometry(), QRect(666, 18, 480, 48));
-        QCOMPARE(w.VersionLabel->geometry(), QRect(1084, 30, 160, 20));
-        QCOMPARE(w.LinkLabel->geometry(), QRect(1024, 5, 220, 20));
-        QCOMPARE(w.NavAllButton->geometry(), QRect(14, 144, 196, 44));
-        QCOMPARE(w.NavFavoriteButton->geometry(), QRect(14, 404, 196, 44));
+        QCOMPARE(Child<CardPanel>(w, u"Header")->geometry(), QRect(0, 0, 1264, 84));
+        QCOMPARE(InWindow(Child<CardPanel>(w, u"Nav")), QRect(0, 84, 224, 678));
+        QCOMPARE(Child<CardPanel>(w, u"StatusBar")->geometry(), QRect(0, 762, 1264, 30));
+        QCOMPARE(Child<QFrame>(w, u"MainArea")->geometry(), QRect(224, 84, 1040, 678));
+        QCOMPARE(Child<CardPanel>(w, u"Toolbar")->geometry(), QRect(1, 1, 1038, 56));
+        QCOMPARE(Child<QFrame>(w, u"Content")->geometry(), QRect(1, 57, 1038, 620));
+        QCOMPARE(Child<QFrame>(w, u"Splitter")->geometry(), QRect(1, 1, 10, 618));
+        QCOMPARE(Child<CardPanel>(w, u"ListCard")->geometry(), QRect(11, 1, 430, 618));
+        QCOMPARE(Child<CardPanel>(w, u"DetailCard")->geometry(), QRect(441, 1, 596, 618));
+        QCOMPARE(Child<ListBox>(w, u"ResultList")->geometry(), QRect(0, 44, 430, 574));
+        QCOMPARE(Child<QFrame>(w, u"DetailHeader")->geometry(), QRect(0, 0, 596, 64));
+        QCOMPARE(Child<QFrame>(w, u"DetailActions")->geometry(), QRect(395, 1, 200, 62));
+        QCOMPARE(Child<QScrollArea>(w, u"DetailScroll")->geometry(), QRect(0, 64, 596, 554));
+        QCOMPARE(Child<CardPanel>(w, u"StatsPanel")->geometry(), QRect(0, 574, 224, 104));
+        QCOMPARE(Child<CardPanel>(w, u"SearchPanel")->geometry(), QRect(666, 18, 480, 48));
+        QCOMPARE(Child<QLabel>(w, u"VersionLabel")->geometry(), QRect(1084, 30, 160, 20));
+        QCOMPARE(Child<QLabel>(w, u"LinkLabel")->geometry(), QRect(1024, 5, 220, 20));
+        QCOMPARE(Child<FlatButton>(w, u"NavAllButton")->geometry(), QRect(14, 144, 196, 44));
+        QCOMPARE(Child<FlatButton>(w, u"NavFavoriteButton")->geometry(), QRect(14, 404, 196, 44));
         // The toolbar row: 8 pixels apart, inside the toolbar.
-        QCOMPARE(w.ClearButton->geometry().right() + 1 + 8, w.ExportButton->x());
-        QCOMPARE(w.ExportButton->geometry().right() + 1 + 8, w.RandomButton->x());
-        QVERIFY(w.RandomButton->geometry().right() < w.Toolbar->width());
+        QCOMPARE(Child<FlatButton>(w, u"ClearButton")->geometry().right() + 1 + 8,
+                 Child<FlatButton>(w, u"ExportButton")->x());
+        QCOMPARE(Child<FlatButton>(w, u"ExportButton")->geometry().right() + 1 + 8,
+                 Child<FlatButton>(w, u"RandomButton")->x());
+        QVERIFY(Child<FlatButton>(w, u"RandomButton")->geometry().right() <
+                Child<CardPanel>(w, u"Toolbar")->width());
         // Detail cards: 547 wide beside the scroll bar, stacked with their margins; the
         // caution card is hidden, so the herb card follows the usage card.
-        QCOMPARE(w.SourceCard->geometry(), QRect(14, 12, 547, 76));
-        QCOMPARE(w.EffectCard->geometry(), QRect(14, 100, 547, 88));
-        QCOMPARE(w.UsageCard->geometry(), QRect(14, 432, 547, 88));
-        QCOMPARE(w.HerbCard->geometry(), QRect(14, 532, 547, 240));
-        QCOMPARE(w.DetailScroll->widget()->height(), 784);
-        QCOMPARE(w.SourceMemo->geometry(), QRect(12, 26, 523, 40));
-        QCOMPARE(w.HerbList->geometry(), QRect(12, 30, 523, 198));
-        QCOMPARE(w.HerbTitleLabel->geometry(), QRect(0, 0, 547, 30));
+        QCOMPARE(Child<CardPanel>(w, u"SourceCard")->geometry(), QRect(14, 12, 547, 76));
+        QCOMPARE(Child<CardPanel>(w, u"EffectCard")->geometry(), QRect(14, 100, 547, 88));
+        QCOMPARE(Child<CardPanel>(w, u"UsageCard")->geometry(), QRect(14, 432, 547, 88));
+        QCOMPARE(Child<CardPanel>(w, u"HerbCard")->geometry(), QRect(14, 532, 547, 240));
+        QCOMPARE(Child<QScrollArea>(w, u"DetailScroll")->widget()->height(), 784);
+        QCOMPARE(Child<QPlainTextEdit>(w, u"SourceMemo")->geometry(), QRect(12, 26, 523, 40));
+        QCOMPARE(Child<ListBox>(w, u"HerbList")->geometry(), QRect(12, 30, 523, 198));
+        QCOMPARE(Child<QLabel>(w, u"HerbTitleLabel")->geometry(), QRect(0, 0, 547, 30));
     }
 
     void cautionCardGoesBetweenUsageAndHerbs() {
         MainWindow& w = *window;
-        w.CautionCard->setVisible(true);
+        Child<CardPanel>(w, u"CautionCard")->setVisible(true);
         Settle(w, w.size());
-        QCOMPARE(w.CautionCard->geometry(), QRect(14, 532, 547, 88));
-        QCOMPARE(w.HerbCard->geometry(), QRect(14, 632, 547, 240));
-        QCOMPARE(w.DetailScroll->widget()->height(), 884);
-        w.CautionCard->setVisible(false);
+        QCOMPARE(Child<CardPanel>(w, u"CautionCard")->geometry(), QRect(14, 532, 547, 88));
+        QCOMPARE(Child<CardPanel>(w, u"HerbCard")->geometry(), QRect(14, 632, 547, 240));
+        QCOMPARE(Child<QScrollArea>(w, u"DetailScroll")->widget()->height(), 884);
+        Child<CardPanel>(w, u"CautionCard")->setVisible(false);
         Settle(w, w.size());
-        QCOMPARE(w.HerbCard->geometry(), QRect(14, 532, 547, 240));
+        QCOMPARE(Child<CardPanel>(w, u"HerbCard")->geometry(), QRect(14, 532, 547, 240));
     }
 
     void widerWindow() {
         MainWindow& w = *window;
         Settle(w, {1364, 792});
-        QCOMPARE(w.Header->width(), 1364);
-        QCOMPARE(w.StatusBar->width(), 1364);
-        QCOMPARE(w.MainArea->width(), 1140);
-        QCOMPARE(w.Toolbar->width(), 1138);
-        QCOMPARE(w.Content->width(), 1138);
-        QCOMPARE(w.DetailCard->width(), 696);
-        QCOMPARE(w.SourceCard->width(), 647);
-        QCOMPARE(w.ListCard->width(), 430);
-        QCOMPARE(w.SearchPanel->x(), 766);
-        QCOMPARE(w.VersionLabel->x(), 1184);
-        QCOMPARE(w.LinkLabel->x(), 1124);
-        QCOMPARE(InWindow(w.RandomButton).right(), InWindow(w.Toolbar).right() - 16);
+        QCOMPARE(Child<CardPanel>(w, u"Header")->width(), 1364);
+        QCOMPARE(Child<CardPanel>(w, u"StatusBar")->width(), 1364);
+        QCOMPARE(Child<QFrame>(w, u"MainArea")->width(), 1140);
+        QCOMPARE(Child<CardPanel>(w, u"Toolbar")->width(), 1138);
+        QCOMPARE(Child<QFrame>(w, u"Content")->width(), 1138);
+        QCOMPARE(Child<CardPanel>(w, u"DetailCard")->width(), 696);
+        QCOMPARE(Child<CardPanel>(w, u"SourceCard")->width(), 647);
+        QCOMPARE(Child<CardPanel>(w, u"ListCard")->width(), 430);
+        QCOMPARE(Child<CardPanel>(w, u"SearchPanel")->x(), 766);
+        QCOMPARE(Child<QLabel>(w, u"VersionLabel")->x(), 1184);
+        QCOMPARE(Child<QLabel>(w, u"LinkLabel")->x(), 1124);
+        QCOMPARE(InWindow(Child<FlatButton>(w, u"RandomButton")).right(),
+                 InWindow(Child<CardPanel>(w, u"Toolbar")).right() - 16);
     }
 
     void tallerWindow() {
         MainWindow& w = *window;
         Settle(w, {1264, 872});
-        QCOMPARE(w.Nav->height(), 758);
-        QCOMPARE(w.ResultList->height(), 654);
-        QCOMPARE(w.DetailScroll->height(), 634);
-        QCOMPARE(w.StatsPanel->geometry(), QRect(0, 654, 224, 104));
-        QCOMPARE(w.HistoryPanel->y(), 506);
+        QCOMPARE(Child<CardPanel>(w, u"Nav")->height(), 758);
+        QCOMPARE(Child<ListBox>(w, u"ResultList")->height(), 654);
+        QCOMPARE(Child<QScrollArea>(w, u"DetailScroll")->height(), 634);
+        QCOMPARE(Child<CardPanel>(w, u"StatsPanel")->geometry(), QRect(0, 654, 224, 104));
+        QCOMPARE(Child<QFrame>(w, u"HistoryPanel")->y(), 506);
         // The history panel reaches down to just above the statistics.
-        QCOMPARE(w.HistoryPanel->geometry().bottom() + 1, 654 - 4);
+        QCOMPARE(Child<QFrame>(w, u"HistoryPanel")->geometry().bottom() + 1, 654 - 4);
     }
 
     void historyRowsAreAllReachable() {
@@ -135,49 +140,58 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         Settle(*window, {1264, 792});
-        auto* history = qobject_cast<QScrollArea*>(window->HistoryPanel);
+        auto* history = qobject_cast<QScrollArea*>(Child<QFrame>(*window, u"HistoryPanel"));
         QVERIFY(history);
-        QTRY_VERIFY(history->widget()->height() >= window->HistoryButton6->geometry().bottom() + 1);
+        QTRY_VERIFY(history->widget()->height() >=
+                    Child<FlatButton>(*window, u"HistoryButton6")->geometry().bottom() + 1);
         QVERIFY(history->verticalScrollBar()->maximum() > 0);
-        for (FlatButton* button : window->HistoryButtons()) {
+        for (FlatButton* button : HistoryButtons(*window)) {
             history->ensureWidgetVisible(button, 0, 0);
             QApplication::processEvents();
             const QRect shown(button->mapTo(history->viewport(), QPoint(0, 0)), button->size());
             QVERIFY2(history->viewport()->rect().contains(shown), qPrintable(button->Caption()));
             QVERIFY(button->width() > 150);
         }
-        QCOMPARE(window->HistoryButtons()[5]->Caption(), QStringLiteral("关键词1"));
+        QCOMPARE(HistoryButtons(*window)[5]->Caption(), QStringLiteral("关键词1"));
     }
 
     void hintLetsClicksThroughToTheSearchBox() {
         MainWindow& w = *window;
-        QVERIFY(w.SearchHint->isVisible());
+        QVERIFY(Child<QLabel>(w, u"SearchHint")->isVisible());
         const QPoint overBoth(60, 25);
-        QVERIFY(w.SearchHint->geometry().contains(overBoth));
-        QCOMPARE(w.SearchPanel->childAt(overBoth), static_cast<QWidget*>(w.SearchEdit));
-        QVERIFY(w.SearchHint->testAttribute(Qt::WA_TransparentForMouseEvents));
-        w.ResultList->setFocus();
-        QTest::mouseClick(w.SearchPanel->childAt(overBoth), Qt::LeftButton, {},
-                          w.SearchEdit->mapFrom(w.SearchPanel, overBoth));
-        QVERIFY(w.SearchEdit->hasFocus());
+        QVERIFY(Child<QLabel>(w, u"SearchHint")->geometry().contains(overBoth));
+        QCOMPARE(Child<CardPanel>(w, u"SearchPanel")->childAt(overBoth),
+                 static_cast<QWidget*>(Child<QLineEdit>(w, u"SearchEdit")));
+        QVERIFY(Child<QLabel>(w, u"SearchHint")->testAttribute(Qt::WA_TransparentForMouseEvents));
+        Child<ListBox>(w, u"ResultList")->setFocus();
+        QTest::mouseClick(Child<CardPanel>(w, u"SearchPanel")->childAt(overBoth), Qt::LeftButton,
+                          {},
+                          Child<QLineEdit>(w, u"SearchEdit")
+                              ->mapFrom(Child<CardPanel>(w, u"SearchPanel"), overBoth));
+        QVERIFY(Child<QLineEdit>(w, u"SearchEdit")->hasFocus());
     }
 
     void splitterIsAFixedGap() {
         MainWindow& w = *window;
-        QCOMPARE(w.Splitter->cursor().shape(), Qt::SplitHCursor);
-        QTest::mousePress(w.Splitter, Qt::LeftButton, {}, QPoint(5, 100));
-        QTest::mouseMove(w.Splitter, QPoint(60, 100));
-        QTest::mouseRelease(w.Splitter, Qt::LeftButton, {}, QPoint(60, 100));
-        QCOMPARE(w.ListCard->width(), 430);
-        QCOMPARE(w.Splitter->width(), 10);
+        QCOMPARE(Child<QFrame>(w, u"Splitter")->cursor().shape(), Qt::SplitHCursor);
+        QTest::mousePress(Child<QFrame>(w, u"Splitter"), Qt::LeftButton, {}, QPoint(5, 100));
+        QTest::mouseMove(Child<QFrame>(w, u"Splitter"), QPoint(60, 100));
+        QTest::mouseRelease(Child<QFrame>(w, u"Splitter"), Qt::LeftButton, {}, QPoint(60, 100));
+        QCOMPARE(Child<CardPanel>(w, u"ListCard")->width(), 430);
+        QCOMPARE(Child<QFrame>(w, u"Splitter")->width(), 10);
     }
 
     void focusOrder() {
         MainWindow& w = *window;
         w.activateWindow();
-        w.SearchEdit->setFocus();
-        QWidget* expected[] = {w.ResultList,      w.SourceMemo, w.EffectMemo, w.IngredientsMemo,
-                               w.PreparationMemo, w.UsageMemo,  w.HerbList};
+        Child<QLineEdit>(w, u"SearchEdit")->setFocus();
+        QWidget* expected[] = {Child<ListBox>(w, u"ResultList"),
+                               Child<QPlainTextEdit>(w, u"SourceMemo"),
+                               Child<QPlainTextEdit>(w, u"EffectMemo"),
+                               Child<QPlainTextEdit>(w, u"IngredientsMemo"),
+                               Child<QPlainTextEdit>(w, u"PreparationMemo"),
+                               Child<QPlainTextEdit>(w, u"UsageMemo"),
+                               Child<ListBox>(w, u"HerbList")};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "data/Failure.h"
 #include "ui/main/MainWindow.h"
@@ -54,9 +55,9 @@ private slots:
         MainFixture fixture(3, meta);
         QVERIFY2(fixture.SetupError.isEmpty(), qPrintable(fixture.SetupError));
         MainWindow window(*fixture.Data);
-        QCOMPARE(window.RecipeCountLabel->text(), recipes);
-        QCOMPARE(window.DetailCountLabel->text(), details);
-        QCOMPARE(window.ResultLabel->text(), caption);
+        QCOMPARE(Child<QLabel>(window, u"RecipeCountLabel")->text(), recipes);
+        QCOMPARE(Child<QLabel>(window, u"DetailCountLabel")->text(), details);
+        QCOMPARE(Child<QLabel>(window, u"ResultLabel")->text(), caption);
     }
 
     void startsOnTheFirstHitOfTheWholeDatabase() {
@@ -65,35 +66,33 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("杏林拾珍"));
         QCOMPARE(window.CurrentScope(), SearchScope::All);
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(window.NavButtons()[std::size_t(i)]->Selected(), i == 0);
-        QCOMPARE(window.NavButtons()[0], window.NavAllButton);
-        QCOMPARE(window.NavButtons()[5], window.NavFavoriteButton);
-        QVERIFY(window.SearchEdit->text().isEmpty());
-        QVERIFY(Shown(window.SearchHint));
-        QCOMPARE(window.ResultList->Items(),
+            QCOMPARE(ScopeButtons(window)[std::size_t(i)]->Selected(), i == 0);
+        QVERIFY(Child<QLineEdit>(window, u"SearchEdit")->text().isEmpty());
+        QVERIFY(Shown(Child<QLabel>(window, u"SearchHint")));
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->Items(),
                  QStringList(
                      {QStringLiteral("方剂1"), QStringLiteral("方剂2"), QStringLiteral("方剂3")}));
         QCOMPARE(int(window.Results().size()), 3);
         QCOMPARE(window.Results()[1].Name, QStringLiteral("方剂2"));
         QCOMPARE(window.Results()[1].HerbCount, 3);
-        QCOMPARE(window.ResultList->ItemIndex(), 0);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 0);
         QCOMPARE(window.CurrentId(), 1);
-        QCOMPARE(window.HoverItem(), -1);
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂1"));
-        QVERIFY(window.CopyButton->isEnabled());
-        QVERIFY(window.FavoriteButton->isEnabled());
-        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
-        QCOMPARE(window.SourceMemo->toPlainText(), QStringLiteral("出处1"));
-        QCOMPARE(window.UsageMemo->toPlainText(), QStringLiteral("用法1"));
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->HoverRow(), -1);
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(), QStringLiteral("方剂1"));
+        QVERIFY(Child<FlatButton>(window, u"CopyButton")->isEnabled());
+        QVERIFY(Child<FlatButton>(window, u"FavoriteButton")->isEnabled());
+        QCOMPARE(Child<FlatButton>(window, u"FavoriteButton")->Caption(), QStringLiteral("☆ 收藏"));
+        QCOMPARE(Child<QPlainTextEdit>(window, u"SourceMemo")->toPlainText(),
+                 QStringLiteral("出处1"));
+        QCOMPARE(Child<QPlainTextEdit>(window, u"UsageMemo")->toPlainText(),
+                 QStringLiteral("用法1"));
         // No history yet.
-        QVERIFY(Shown(window.HistoryEmptyLabel));
-        for (FlatButton* button : window.HistoryButtons())
+        QVERIFY(Shown(Child<QLabel>(window, u"HistoryEmptyLabel")));
+        for (FlatButton* button : HistoryButtons(window))
             QVERIFY(!Shown(button));
-        QVERIFY(!window.SearchTimer->isActive());
-        QCOMPARE(window.SearchTimer->interval(), 320);
-        QVERIFY(window.SearchTimer->isSingleShot());
-        QCOMPARE(window.SaveDialog.Title, QStringLiteral("导出查询结果"));
-        QCOMPARE(window.SaveDialog.FilterPattern, QStringLiteral("*.csv"));
+        QVERIFY(!Child<QTimer>(window, u"SearchTimer")->isActive());
+        QCOMPARE(Child<QTimer>(window, u"SearchTimer")->interval(), 320);
+        QVERIFY(Child<QTimer>(window, u"SearchTimer")->isSingleShot());
         QCOMPARE(fixture.Effects.WaitDepth, 0);
         QVERIFY(fixture.Effects.Boxes.isEmpty());
     }
@@ -103,8 +102,8 @@ private slots:
             3, QStringLiteral("insert into search_history(keyword, scope, hit_count) values"
                               "('一', 0, 1), ('二', 2, 1), ('三', 0, 0);"));
         MainWindow window(*fixture.Data);
-        QVERIFY(!Shown(window.HistoryEmptyLabel));
-        const auto buttons = window.HistoryButtons();
+        QVERIFY(!Shown(Child<QLabel>(window, u"HistoryEmptyLabel")));
+        const auto buttons = HistoryButtons(window);
         QCOMPARE(buttons[0]->Caption(), QStringLiteral("三"));
         QCOMPARE(buttons[2]->Caption(), QStringLiteral("一"));
         QVERIFY(Shown(buttons[2]));
@@ -125,8 +124,9 @@ private slots:
         MainFixture fixture(1, QStringLiteral("update recipe set caution = '%1';")
                                    .arg(QString(caution).replace(u'\'', QStringLiteral("''"))));
         MainWindow window(*fixture.Data);
-        QCOMPARE(Shown(window.CautionCard), shown);
-        QCOMPARE(window.CautionMemo->toPlainText(), QString(caution).replace(u'\r', QString()));
+        QCOMPARE(Shown(Child<CardPanel>(window, u"CautionCard")), shown);
+        QCOMPARE(Child<QPlainTextEdit>(window, u"CautionMemo")->toPlainText(),
+                 QString(caution).replace(u'\r', QString()));
     }
 
     void herbListAndTitle() {
@@ -134,40 +134,45 @@ private slots:
                                               "update recipe_detail set remark = '炙|蜜' "
                                               "where herb = '甘草';"));
         MainWindow window(*fixture.Data);
-        QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细（3 味）"));
-        QCOMPARE(window.HerbList->Items(),
+        QCOMPARE(Child<QLabel>(window, u"HerbTitleLabel")->text(),
+                 QStringLiteral("用药明细（3 味）"));
+        QCOMPARE(Child<ListBox>(window, u"HerbList")->Items(),
                  QStringList({QStringLiteral("桂枝 9g"), QStringLiteral("芍药 6g 备注：酒炒"),
                               QStringLiteral("甘草 3g 备注：炙|蜜")}));
 
         // The second formula has no herb rows; its title counts what was read, not the hit.
-        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
-                          window.ResultList->ItemRect(1).center());
+        QTest::mouseClick(Child<ListBox>(window, u"ResultList")->viewport(), Qt::LeftButton, {},
+                          Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
         QCOMPARE(window.CurrentId(), 2);
-        QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细（0 味）"));
-        QCOMPARE(window.HerbList->Count(), 0);
+        QCOMPARE(Child<QLabel>(window, u"HerbTitleLabel")->text(),
+                 QStringLiteral("用药明细（0 味）"));
+        QCOMPARE(Child<ListBox>(window, u"HerbList")->Count(), 0);
     }
 
     void favouriteCaption() {
         MainFixture fixture(2, QStringLiteral("insert into favorite(recipe_id, note, created_at) "
                                               "values(1, '', '2024-01-01 00:00:00');"));
         MainWindow window(*fixture.Data);
-        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
-        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
-                          window.ResultList->ItemRect(1).center());
-        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("☆ 收藏"));
+        QCOMPARE(Child<FlatButton>(window, u"FavoriteButton")->Caption(),
+                 QStringLiteral("★ 已收藏"));
+        QTest::mouseClick(Child<ListBox>(window, u"ResultList")->viewport(), Qt::LeftButton, {},
+                          Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
+        QCOMPARE(Child<FlatButton>(window, u"FavoriteButton")->Caption(), QStringLiteral("☆ 收藏"));
     }
 
     void emptyDatabaseLeavesThePaneEmpty() {
         MainFixture fixture(0);
         MainWindow window(*fixture.Data);
-        QCOMPARE(window.ResultLabel->text(), QStringLiteral("共 0 条方剂（显示前 0 条）"));
-        QCOMPARE(window.ResultList->Count(), 0);
+        QCOMPARE(Child<QLabel>(window, u"ResultLabel")->text(),
+                 QStringLiteral("共 0 条方剂（显示前 0 条）"));
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->Count(), 0);
         QCOMPARE(window.CurrentId(), 0);
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("请选择左侧方剂"));
-        QVERIFY(!window.CopyButton->isEnabled());
-        QVERIFY(!window.FavoriteButton->isEnabled());
-        QCOMPARE(window.HerbTitleLabel->text(), QStringLiteral("用药明细"));
-        QVERIFY(!Shown(window.CautionCard));
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(),
+                 QStringLiteral("请选择左侧方剂"));
+        QVERIFY(!Child<FlatButton>(window, u"CopyButton")->isEnabled());
+        QVERIFY(!Child<FlatButton>(window, u"FavoriteButton")->isEnabled());
+        QCOMPARE(Child<QLabel>(window, u"HerbTitleLabel")->text(), QStringLiteral("用药明细"));
+        QVERIFY(!Shown(Child<CardPanel>(window, u"CautionCard")));
     }
 
     void clicksAndKeysShowTheSelectedHit() {
@@ -175,15 +180,17 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget* viewport = window.ResultList->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, window.ResultList->ItemRect(2).center());
+        QWidget* viewport = Child<ListBox>(window, u"ResultList")->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {},
+                          Child<ListBox>(window, u"ResultList")->ItemRect(2).center());
         QCOMPARE(window.CurrentId(), 3);
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂3"));
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, window.ResultList->ItemRect(1).center());
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(), QStringLiteral("方剂3"));
+        QTest::mouseDClick(viewport, Qt::LeftButton, {},
+                           Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
         QCOMPARE(window.CurrentId(), 2);
-        window.ResultList->setFocus();
-        QTest::keyClick(window.ResultList, Qt::Key_Down);
-        QCOMPARE(window.ResultList->ItemIndex(), 2);
+        Child<ListBox>(window, u"ResultList")->setFocus();
+        QTest::keyClick(Child<ListBox>(window, u"ResultList"), Qt::Key_Down);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 2);
         QCOMPARE(window.CurrentId(), 3);
         QCOMPARE(fixture.Effects.WaitDepth, 0);
     }
@@ -195,14 +202,14 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.ResultList->setFocus();
-        QVERIFY(window.ResultList->testAttribute(Qt::WA_InputMethodEnabled));
+        Child<ListBox>(window, u"ResultList")->setFocus();
+        QVERIFY(Child<ListBox>(window, u"ResultList")->testAttribute(Qt::WA_InputMethodEnabled));
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("桂"));
-        QApplication::sendEvent(window.ResultList, &commit);
-        QCOMPARE(window.ResultList->ItemIndex(), 2);
+        QApplication::sendEvent(Child<ListBox>(window, u"ResultList"), &commit);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 2);
         QCOMPARE(window.CurrentId(), 3);
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("桂枝汤"));
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(), QStringLiteral("桂枝汤"));
     }
 
     // A newly shown formula starts at its top, wherever the previous one was scrolled to.
@@ -227,8 +234,8 @@ private slots:
         QScrollBar* bar = area->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
-        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
-                          window.ResultList->ItemRect(1).center());
+        QTest::mouseClick(Child<ListBox>(window, u"ResultList")->viewport(), Qt::LeftButton, {},
+                          Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
         QCOMPARE(bar->value(), 0);
     }
 
@@ -237,20 +244,21 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget* viewport = window.ResultList->viewport();
-        QTest::mouseMove(viewport, window.ResultList->ItemRect(1).center());
-        QTRY_COMPARE(window.HoverItem(), 1);
-        QTest::mouseMove(viewport, window.ResultList->ItemRect(0).center());
-        QTRY_COMPARE(window.HoverItem(), 0);
+        QWidget* viewport = Child<ListBox>(window, u"ResultList")->viewport();
+        QTest::mouseMove(viewport, Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
+        QTRY_COMPARE(Child<ListBox>(window, u"ResultList")->HoverRow(), 1);
+        QTest::mouseMove(viewport, Child<ListBox>(window, u"ResultList")->ItemRect(0).center());
+        QTRY_COMPARE(Child<ListBox>(window, u"ResultList")->HoverRow(), 0);
         // Below the last item there is none.
-        QTest::mouseMove(viewport, QPoint(20, window.ResultList->ItemRect(1).bottom() + 30));
-        QTRY_COMPARE(window.HoverItem(), -1);
-        QTest::mouseMove(viewport, window.ResultList->ItemRect(1).center());
-        QTRY_COMPARE(window.HoverItem(), 1);
+        QTest::mouseMove(
+            viewport, QPoint(20, Child<ListBox>(window, u"ResultList")->ItemRect(1).bottom() + 30));
+        QTRY_COMPARE(Child<ListBox>(window, u"ResultList")->HoverRow(), -1);
+        QTest::mouseMove(viewport, Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
+        QTRY_COMPARE(Child<ListBox>(window, u"ResultList")->HoverRow(), 1);
         // Leaving the list keeps the highlight.
-        QTest::mouseMove(window.DetailNameLabel, QPoint(5, 5));
+        QTest::mouseMove(Child<QLabel>(window, u"DetailNameLabel"), QPoint(5, 5));
         QTest::qWait(20);
-        QCOMPARE(window.HoverItem(), 1);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->HoverRow(), 1);
     }
 
     void failingFirstSearchIsReportedAndConstructionCompletes() {
@@ -261,7 +269,8 @@ private slots:
         QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")));
         QVERIFY(fixture.Effects.Boxes[0].Text.contains(QStringLiteral("recipe_detail")));
         QCOMPARE(fixture.Effects.WaitDepth, 0);
-        QCOMPARE(window.ResultLabel->text(), QStringLiteral("正在载入方剂数据…"));
+        QCOMPARE(Child<QLabel>(window, u"ResultLabel")->text(),
+                 QStringLiteral("正在载入方剂数据…"));
         const QStringList logs = QDir(fixture.Dir.LogsPath()).entryList(QDir::Files);
         QCOMPARE(logs.size(), 1);
         QFile log(QDir(fixture.Dir.LogsPath()).filePath(logs[0]));
@@ -280,14 +289,14 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(fixture.Dir.Exec(QStringLiteral("drop table recipe_detail;")).isEmpty());
-        QTest::mouseClick(window.ResultList->viewport(), Qt::LeftButton, {},
-                          window.ResultList->ItemRect(1).center());
+        QTest::mouseClick(Child<ListBox>(window, u"ResultList")->viewport(), Qt::LeftButton, {},
+                          Child<ListBox>(window, u"ResultList")->ItemRect(1).center());
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QCOMPARE(fixture.Effects.Boxes[0].Caption, QStringLiteral("杏林拾珍"));
         QVERIFY(fixture.Effects.Boxes[0].Text.endsWith(u'.'));
         QCOMPARE(fixture.Effects.WaitDepth, 0);
         // What was written before the failure stays.
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂2"));
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(), QStringLiteral("方剂2"));
         QVERIFY(window.isVisible());
     }
 
@@ -306,20 +315,20 @@ private slots:
         MainFixture fixture(3);
         MainWindow window(*fixture.Data);
         for (int i = 1; i <= 6; ++i) {
-            window.SearchEdit->setText(QStringLiteral("方剂%1").arg(i));
-            window.SearchButton->click();
+            Child<QLineEdit>(window, u"SearchEdit")->setText(QStringLiteral("方剂%1").arg(i));
+            Child<FlatButton>(window, u"SearchButton")->click();
         }
         window.resize(client);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* column = window.findChild<QScrollArea*>(QStringLiteral("NavScroll"));
         QVERIFY(column);
-        auto* history = qobject_cast<QScrollArea*>(window.HistoryPanel);
+        auto* history = qobject_cast<QScrollArea*>(Child<QFrame>(window, u"HistoryPanel"));
         QVERIFY(history);
-        QVERIFY(window.HistoryPanel->height() >= 64);
+        QVERIFY(Child<QFrame>(window, u"HistoryPanel")->height() >= 64);
 
-        QList<FlatButton*> buttons(window.NavButtons().begin(), window.NavButtons().end());
-        for (FlatButton* button : window.HistoryButtons())
+        QList<FlatButton*> buttons(ScopeButtons(window).begin(), ScopeButtons(window).end());
+        for (FlatButton* button : HistoryButtons(window))
             buttons << button;
         for (FlatButton* button : buttons) {
             QVERIFY(button->isVisible());
@@ -330,8 +339,8 @@ private slots:
         }
         if (client.height() >= 792) {
             QVERIFY(!column->verticalScrollBar()->isVisible());
-            QCOMPARE(window.Nav->mapTo(&window, QPoint(0, 0)), QPoint(0, 84));
-            QCOMPARE(window.Nav->size(), QSize(224, client.height() - 114));
+            QCOMPARE(Child<CardPanel>(window, u"Nav")->mapTo(&window, QPoint(0, 0)), QPoint(0, 84));
+            QCOMPARE(Child<CardPanel>(window, u"Nav")->size(), QSize(224, client.height() - 114));
         }
     }
 
@@ -339,19 +348,19 @@ private slots:
     void failedHistoryReadKeepsTheButtons() {
         MainFixture fixture(3);
         MainWindow window(*fixture.Data);
-        window.SearchEdit->setText(QStringLiteral("方剂2"));
-        window.SearchButton->click();
-        QVERIFY(Shown(window.HistoryButton1));
+        Child<QLineEdit>(window, u"SearchEdit")->setText(QStringLiteral("方剂2"));
+        Child<FlatButton>(window, u"SearchButton")->click();
+        QVERIFY(Shown(Child<FlatButton>(window, u"HistoryButton1")));
         QVERIFY(fixture.Dir
                     .Exec(QStringLiteral("drop table search_history; "
                                          "create table search_history(id integer primary key);"))
                     .isEmpty());
-        window.NavNameButton->click();
+        Child<FlatButton>(window, u"NavNameButton")->click();
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QVERIFY(fixture.Effects.Boxes[0].Text.startsWith(QStringLiteral("查询失败：")));
-        QVERIFY(Shown(window.HistoryButton1));
-        QCOMPARE(window.HistoryButton1->Caption(), QStringLiteral("方剂2"));
-        QVERIFY(!Shown(window.HistoryEmptyLabel));
+        QVERIFY(Shown(Child<FlatButton>(window, u"HistoryButton1")));
+        QCOMPARE(Child<FlatButton>(window, u"HistoryButton1")->Caption(), QStringLiteral("方剂2"));
+        QVERIFY(!Shown(Child<QLabel>(window, u"HistoryEmptyLabel")));
     }
 
     // The favourite toggle and the random pick wait on the database like a search does.
@@ -359,7 +368,7 @@ private slots:
         MainFixture fixture(2);
         MainWindow window(*fixture.Data);
         const int before = fixture.Effects.WaitCursorShows;
-        window.FavoriteButton->click();
+        Child<FlatButton>(window, u"FavoriteButton")->click();
         QVERIFY(fixture.Effects.WaitCursorShows > before);
         QCOMPARE(fixture.Effects.WaitDepth, 0);
 
@@ -372,7 +381,7 @@ private slots:
                                          "drop table recipe;"))
                     .isEmpty());
         const int shows = fixture.Effects.WaitCursorShows;
-        window.RandomButton->click();
+        Child<FlatButton>(window, u"RandomButton")->click();
         QCOMPARE(fixture.Effects.Boxes.size(), 1);
         QVERIFY(fixture.Effects.WaitCursorShows > shows);
         QCOMPARE(depthAtBox, 0);
@@ -381,8 +390,8 @@ private slots:
     void searchTimerIsPrecise() {
         MainFixture fixture(1);
         MainWindow window(*fixture.Data);
-        QCOMPARE(window.SearchTimer->timerType(), Qt::PreciseTimer);
-        QCOMPARE(window.SearchTimer->interval(), 320);
+        QCOMPARE(Child<QTimer>(window, u"SearchTimer")->timerType(), Qt::PreciseTimer);
+        QCOMPARE(Child<QTimer>(window, u"SearchTimer")->interval(), 320);
     }
 
     // move() places the frame's corner: the frame is part of what is centred.

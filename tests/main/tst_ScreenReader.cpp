@@ -1,5 +1,6 @@
 // What a screen reader hears of the main window must follow what the window shows, and
 // every command must be reachable from the keyboard.
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "ui/main/ListBox.h"
 #include "ui/main/MainWindow.h"
@@ -24,9 +25,9 @@ QString HeardName(QObject* object) {
 // Searches by name, as the search button does, and records the keyword.
 void Search(MainWindow& window, const QString& keyword) {
     if (window.CurrentScope() != SearchScope::Name)
-        window.NavNameButton->click();
-    window.SearchEdit->setText(keyword);
-    window.SearchButton->click();
+        Child<FlatButton>(window, u"NavNameButton")->click();
+    Child<QLineEdit>(window, u"SearchEdit")->setText(keyword);
+    Child<FlatButton>(window, u"SearchButton")->click();
 }
 
 } // namespace
@@ -42,20 +43,24 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Search(window, QStringLiteral("方剂2"));
-        QCOMPARE(window.ResultLabel->text(), QStringLiteral("找到 1 条匹配结果：「方剂2」"));
+        QCOMPARE(Child<QLabel>(window, u"ResultLabel")->text(),
+                 QStringLiteral("找到 1 条匹配结果：「方剂2」"));
         for (QLabel* label : window.findChildren<QLabel*>()) {
             if (!label->accessibleName().isEmpty())
                 continue; // named on purpose where the text alone would mislead
             QCOMPARE(HeardName(label), label->text());
         }
-        QCOMPARE(HeardName(window.RecipeCountLabel), QStringLiteral("方剂  3"));
-        QCOMPARE(HeardName(window.DetailCountLabel), QStringLiteral("明细  9 条用药记录"));
-        QCOMPARE(HeardName(window.DetailNameLabel), QStringLiteral("方剂2"));
-        QCOMPARE(HeardName(window.DateLabel), QString());
+        QCOMPARE(HeardName(Child<QLabel>(window, u"RecipeCountLabel")), QStringLiteral("方剂  3"));
+        QCOMPARE(HeardName(Child<QLabel>(window, u"DetailCountLabel")),
+                 QStringLiteral("明细  9 条用药记录"));
+        QCOMPARE(HeardName(Child<QLabel>(window, u"DetailNameLabel")), QStringLiteral("方剂2"));
+        QCOMPARE(HeardName(Child<QLabel>(window, u"DateLabel")), QString());
 
         Search(window, QStringLiteral("没有这个"));
-        QCOMPARE(HeardName(window.DetailNameLabel), QStringLiteral("请选择左侧方剂"));
-        QCOMPARE(HeardName(window.ResultLabel), window.ResultLabel->text());
+        QCOMPARE(HeardName(Child<QLabel>(window, u"DetailNameLabel")),
+                 QStringLiteral("请选择左侧方剂"));
+        QCOMPARE(HeardName(Child<QLabel>(window, u"ResultLabel")),
+                 Child<QLabel>(window, u"ResultLabel")->text());
     }
 
     void historyButtonsAreHeardAsWhatTheyHold() {
@@ -63,17 +68,20 @@ private slots:
         MainWindow window(*fixture.Data);
         Search(window, QStringLiteral("桂枝"));
         Search(window, QStringLiteral("方剂1"));
-        QCOMPARE(HeardName(window.HistoryButton1), QStringLiteral("最近搜索：方剂1"));
-        QCOMPARE(HeardName(window.HistoryButton2), QStringLiteral("最近搜索：桂枝"));
+        QCOMPARE(HeardName(Child<FlatButton>(window, u"HistoryButton1")),
+                 QStringLiteral("最近搜索：方剂1"));
+        QCOMPARE(HeardName(Child<FlatButton>(window, u"HistoryButton2")),
+                 QStringLiteral("最近搜索：桂枝"));
     }
 
     void favouriteButtonIsHeardAsItsState() {
         MainFixture fixture(2);
         MainWindow window(*fixture.Data);
-        QCOMPARE(HeardName(window.FavoriteButton), QStringLiteral("收藏"));
-        window.FavoriteButton->click();
-        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
-        QCOMPARE(HeardName(window.FavoriteButton), QStringLiteral("已收藏"));
+        QCOMPARE(HeardName(Child<FlatButton>(window, u"FavoriteButton")), QStringLiteral("收藏"));
+        Child<FlatButton>(window, u"FavoriteButton")->click();
+        QCOMPARE(Child<FlatButton>(window, u"FavoriteButton")->Caption(),
+                 QStringLiteral("★ 已收藏"));
+        QCOMPARE(HeardName(Child<FlatButton>(window, u"FavoriteButton")), QStringLiteral("已收藏"));
     }
 
     // The rows keep the names they had; the focused row shows a dotted frame on screen.
@@ -82,19 +90,20 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.ResultList);
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(Child<ListBox>(window, u"ResultList"));
         QVERIFY(list && list->childCount() >= 3);
         QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("方剂2"));
 
-        const QRect row = window.ResultList->ItemRect(1);
+        const QRect row = Child<ListBox>(window, u"ResultList")->ItemRect(1);
         const auto cornerOf = [&] {
-            const QImage shot = window.ResultList->viewport()->grab().toImage();
+            const QImage shot = Child<ListBox>(window, u"ResultList")->viewport()->grab().toImage();
             return shot.pixelColor(row.topLeft() + QPoint(2, 0));
         };
         const QColor unfocused = cornerOf();
-        window.ResultList->setFocus();
-        QTest::keyClick(window.ResultList, Qt::Key_Down);
-        QCOMPARE(window.ResultList->ItemIndex(), 1);
+        Child<ListBox>(window, u"ResultList")->setFocus();
+        QTest::keyClick(Child<ListBox>(window, u"ResultList"), Qt::Key_Down);
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemIndex(), 1);
         const QColor framed = cornerOf();
         QVERIFY2(framed != unfocused, qPrintable(framed.name()));
         // Inverted: the selected background #D8E2F1 turns into its complement.
@@ -136,34 +145,39 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(window.SearchEdit->hasFocus());
+        QVERIFY(Child<QLineEdit>(window, u"SearchEdit")->hasFocus());
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_4, Qt::AltModifier);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_4, Qt::AltModifier);
         QCOMPARE(window.CurrentScope(), SearchScope::Effect);
-        QVERIFY(window.NavEffectButton->Selected());
+        QVERIFY(Child<FlatButton>(window, u"NavEffectButton")->Selected());
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_C,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(fixture.Effects.ClipboardWrites.size(), 1);
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(window.FavoriteButton->Caption(), QStringLiteral("★ 已收藏"));
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(Child<FlatButton>(window, u"FavoriteButton")->Caption(),
+                 QStringLiteral("★ 已收藏"));
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(fixture.Effects.SaveRequests.size(), 1);
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(window.CurrentScope(), SearchScope::All);
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_L, Qt::AltModifier);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_L, Qt::AltModifier);
         QCOMPARE(fixture.Effects.OpenedUrls.size(), 1);
 
-        QTest::keyClick(window.SearchEdit, Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(window.ResultLabel->text().startsWith(QStringLiteral("已随机选取一方：")));
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(Child<QLabel>(window, u"ResultLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("已随机选取一方：")));
 
         // Ctrl+Shift+F still does nothing; Ctrl+F still goes to the search box.
-        const QString caption = window.ResultLabel->text();
-        QTest::keyClick(window.SearchEdit, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(window.ResultLabel->text(), caption);
+        const QString caption = Child<QLabel>(window, u"ResultLabel")->text();
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_F,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Child<QLabel>(window, u"ResultLabel")->text(), caption);
         QCOMPARE(fixture.Effects.Boxes.size(), 0);
     }
 
@@ -172,7 +186,7 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(window.SearchEdit, Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_H, Qt::ControlModifier);
         auto* menu = window.findChild<QMenu*>(QStringLiteral("HistoryMenu"));
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 1);
@@ -181,17 +195,17 @@ private slots:
 
         Search(window, QStringLiteral("方剂3"));
         Search(window, QStringLiteral("A&B"));
-        window.SearchEdit->clear();
-        QTest::keyClick(window.SearchEdit, Qt::Key_H, Qt::ControlModifier);
+        Child<QLineEdit>(window, u"SearchEdit")->clear();
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key_H, Qt::ControlModifier);
         menu = window.findChild<QMenu*>(QStringLiteral("HistoryMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions()[0]->text(), QStringLiteral("&1  A&&B"));
         menu->actions()[1]->trigger();
-        QCOMPARE(window.SearchEdit->text(), QStringLiteral("方剂3"));
-        QCOMPARE(window.DetailNameLabel->text(), QStringLiteral("方剂3"));
-        QCOMPARE(window.HistoryButton1->Caption(), QStringLiteral("方剂3"));
+        QCOMPARE(Child<QLineEdit>(window, u"SearchEdit")->text(), QStringLiteral("方剂3"));
+        QCOMPARE(Child<QLabel>(window, u"DetailNameLabel")->text(), QStringLiteral("方剂3"));
+        QCOMPARE(Child<FlatButton>(window, u"HistoryButton1")->Caption(), QStringLiteral("方剂3"));
     }
 };
 

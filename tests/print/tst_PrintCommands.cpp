@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "MainFixture.h"
 #include "PdfText.h"
 #include "ui/main/MainWindow.h"
@@ -45,7 +46,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(window.CurrentId(), 1);
-        QTest::keyClick(window.SourceMemo, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(Child<QPlainTextEdit>(window, u"SourceMemo"), Qt::Key_P,
+                        Qt::ControlModifier);
         QCOMPARE(fixture.Effects.PrintDialogs, 1);
         VerifyFormulaOne(fixture.Effects.PrintAnswer);
         QVERIFY(fixture.Effects.Boxes.isEmpty());
@@ -78,7 +80,8 @@ private slots:
     void memoMenuKeepsTheEditorsEntries() {
         MainFixture fixture(2);
         MainWindow window(*fixture.Data);
-        const std::unique_ptr<QMenu> menu = MemoContextMenu(window, *window.EffectMemo, {});
+        const std::unique_ptr<QMenu> menu =
+            MemoContextMenu(window, *Child<QPlainTextEdit>(window, u"EffectMemo"), {});
         QVERIFY(Entry(*menu, QStringLiteral("edit-copy")));
         QVERIFY(Entry(*menu, QStringLiteral("select-all")));
         QStringList texts;
@@ -102,7 +105,8 @@ private slots:
         QTemporaryDir out;
         fixture.Effects.SaveAnswer = out.filePath(QStringLiteral("formula.pdf"));
         MainWindow window(*fixture.Data);
-        const std::unique_ptr<QMenu> menu = MemoContextMenu(window, *window.UsageMemo, {});
+        const std::unique_ptr<QMenu> menu =
+            MemoContextMenu(window, *Child<QPlainTextEdit>(window, u"UsageMemo"), {});
         Entry(*menu, QStringLiteral("ExportPdfAction"))->trigger();
         QCOMPARE(fixture.Effects.SaveRequests.size(), 1);
         const SaveDialogRequest& asked = fixture.Effects.SaveRequests[0];

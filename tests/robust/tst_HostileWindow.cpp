@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "HostileFiles.h"
 #include "RecordingSideEffects.h"
 #include "app/LumoraApplication.h"
@@ -93,7 +94,8 @@ QStringList UnclearErrors(const RecordingSideEffects& effects, qsizetype from,
 
 // The first herb row as "herb|dose|remark", the way the cases below write it.
 QString FirstHerbRow(const MainWindow& form) {
-    const QVariant row = form.HerbList->model()->index(0, 0).data(HerbRowModel::ValueRole);
+    const QVariant row =
+        Child<ListBox>(form, u"HerbList")->model()->index(0, 0).data(HerbRowModel::ValueRole);
     if (!row.isValid())
         return QString();
     const HerbRow herb = row.value<HerbRow>();
@@ -102,32 +104,35 @@ QString FirstHerbRow(const MainWindow& form) {
 
 // Whether the detail pane shows the hit that is selected in the result list.
 void CheckDetailFollowsSelection(const MainWindow& form) {
-    const int index = form.ResultList->ItemIndex();
+    const int index = Child<ListBox>(form, u"ResultList")->ItemIndex();
     if (index < 0 || index >= int(form.Results().size()))
         return;
     const SearchHit& hit = form.Results()[std::size_t(index)];
     QCOMPARE(form.CurrentId(), hit.Id);
     if (hit.Id <= 0) {
-        QCOMPARE(form.DetailNameLabel->text(), QStringLiteral("请选择左侧方剂"));
-        QCOMPARE(form.HerbList->Count(), 0);
-        QVERIFY(!form.CopyButton->isEnabled());
-        QVERIFY(!form.FavoriteButton->isEnabled());
+        QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), QStringLiteral("请选择左侧方剂"));
+        QCOMPARE(Child<ListBox>(form, u"HerbList")->Count(), 0);
+        QVERIFY(!Child<FlatButton>(form, u"CopyButton")->isEnabled());
+        QVERIFY(!Child<FlatButton>(form, u"FavoriteButton")->isEnabled());
         return;
     }
     // The pane and the list item were read by different statements; they must agree.
-    QCOMPARE(form.DetailNameLabel->text(), hit.Name);
-    QCOMPARE(form.SourceMemo->toPlainText(), QString(hit.Source).remove(u'\r'));
-    QCOMPARE(form.EffectMemo->toPlainText(), QString(hit.Effect).remove(u'\r'));
-    QCOMPARE(form.HerbList->Count(), hit.HerbCount);
-    QCOMPARE(form.HerbTitleLabel->text(), QStringLiteral("用药明细（%1 味）").arg(hit.HerbCount));
-    QVERIFY(form.CopyButton->isEnabled());
-    QVERIFY(form.FavoriteButton->isEnabled());
+    QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), hit.Name);
+    QCOMPARE(Child<QPlainTextEdit>(form, u"SourceMemo")->toPlainText(),
+             QString(hit.Source).remove(u'\r'));
+    QCOMPARE(Child<QPlainTextEdit>(form, u"EffectMemo")->toPlainText(),
+             QString(hit.Effect).remove(u'\r'));
+    QCOMPARE(Child<ListBox>(form, u"HerbList")->Count(), hit.HerbCount);
+    QCOMPARE(Child<QLabel>(form, u"HerbTitleLabel")->text(),
+             QStringLiteral("用药明细（%1 味）").arg(hit.HerbCount));
+    QVERIFY(Child<FlatButton>(form, u"CopyButton")->isEnabled());
+    QVERIFY(Child<FlatButton>(form, u"FavoriteButton")->isEnabled());
 }
 
 // Clicks the hits one after the other, then goes back up one with the arrow key, drawing
 // the window on the way.
 void WalkResults(MainWindow& form, const RecordingSideEffects& effects) {
-    ListBox& list = *form.ResultList;
+    ListBox& list = *Child<ListBox>(form, u"ResultList");
     const int count = qMin(list.Count(), kWalkedHits);
     for (int i = 0; i < count; ++i) {
         const qsizetype before = effects.Boxes.size();
@@ -153,15 +158,16 @@ void WalkResults(MainWindow& form, const RecordingSideEffects& effects) {
 void DriveEverything(Session& session, const QString& keyword, const QString& exportPath) {
     MainWindow& form = *session.Form;
     RecordingSideEffects& effects = session.Effects;
-    for (FlatButton* scope : form.NavButtons()) {
+    for (FlatButton* scope : ScopeButtons(form)) {
         Click(scope);
         QVERIFY(scope->Selected());
         for (const QString& keyword : {QString(), keyword}) {
-            form.SearchEdit->setFocus();
-            QVERIFY(QTest::qWaitFor([&] { return form.SearchEdit->hasFocus(); }));
-            form.SearchEdit->setText(keyword);
-            QTest::keyClick(form.SearchEdit, Qt::Key_Return);
-            QVERIFY(!form.SearchTimer->isActive());
+            Child<QLineEdit>(form, u"SearchEdit")->setFocus();
+            QVERIFY(
+                QTest::qWaitFor([&] { return Child<QLineEdit>(form, u"SearchEdit")->hasFocus(); }));
+            Child<QLineEdit>(form, u"SearchEdit")->setText(keyword);
+            QTest::keyClick(Child<QLineEdit>(form, u"SearchEdit"), Qt::Key_Return);
+            QVERIFY(!Child<QTimer>(form, u"SearchTimer")->isActive());
             WalkResults(form, effects);
             if (QTest::currentTestFailed())
                 return;
@@ -169,55 +175,57 @@ void DriveEverything(Session& session, const QString& keyword, const QString& ex
     }
 
     // Favourite on and off: the caption follows the table, or a failure says why not.
-    Click(form.ClearButton);
+    Click(Child<FlatButton>(form, u"ClearButton"));
     for (int round = 0; round < 2 && form.CurrentId() > 0; ++round) {
-        const QString before = form.FavoriteButton->Caption();
+        const QString before = Child<FlatButton>(form, u"FavoriteButton")->Caption();
         const qsizetype boxes = effects.Boxes.size();
-        Click(form.FavoriteButton);
+        Click(Child<FlatButton>(form, u"FavoriteButton"));
         if (effects.Boxes.size() > boxes) {
             QVERIFY(effects.Boxes.last().Text.startsWith(QStringLiteral("收藏失败：")));
-            QCOMPARE(form.FavoriteButton->Caption(), before);
+            QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(), before);
             break;
         }
-        QCOMPARE(form.FavoriteButton->Caption(), session.Data->IsFavorite(form.CurrentId())
-                                                     ? QStringLiteral("★ 已收藏")
-                                                     : QStringLiteral("☆ 收藏"));
-        QVERIFY(form.FavoriteButton->Caption() != before);
+        QCOMPARE(Child<FlatButton>(form, u"FavoriteButton")->Caption(),
+                 session.Data->IsFavorite(form.CurrentId()) ? QStringLiteral("★ 已收藏")
+                                                            : QStringLiteral("☆ 收藏"));
+        QVERIFY(Child<FlatButton>(form, u"FavoriteButton")->Caption() != before);
     }
     // Marked in the favourites scope, unmarked there: the list follows at once.
-    Click(form.NavFavoriteButton);
-    const int favourites = form.ResultList->Count();
-    Click(form.ClearButton);
+    Click(Child<FlatButton>(form, u"NavFavoriteButton"));
+    const int favourites = Child<ListBox>(form, u"ResultList")->Count();
+    Click(Child<FlatButton>(form, u"ClearButton"));
     if (form.CurrentId() > 0) {
         const qsizetype boxes = effects.Boxes.size();
         const qint32 id = form.CurrentId();
-        Click(form.FavoriteButton);
-        Click(form.NavFavoriteButton);
+        Click(Child<FlatButton>(form, u"FavoriteButton"));
+        Click(Child<FlatButton>(form, u"NavFavoriteButton"));
         if (effects.Boxes.size() == boxes) {
-            QCOMPARE(form.ResultList->Count(), favourites + 1);
+            QCOMPARE(Child<ListBox>(form, u"ResultList")->Count(), favourites + 1);
             QVERIFY(session.Data->IsFavorite(id));
-            while (form.CurrentId() != id && form.ResultList->ItemIndex() + 1 < favourites + 1)
-                QTest::keyClick(form.ResultList, Qt::Key_Down);
+            while (form.CurrentId() != id &&
+                   Child<ListBox>(form, u"ResultList")->ItemIndex() + 1 < favourites + 1)
+                QTest::keyClick(Child<ListBox>(form, u"ResultList"), Qt::Key_Down);
             QCOMPARE(form.CurrentId(), id);
-            Click(form.FavoriteButton);
-            QCOMPARE(form.ResultList->Count(), favourites);
+            Click(Child<FlatButton>(form, u"FavoriteButton"));
+            QCOMPARE(Child<ListBox>(form, u"ResultList")->Count(), favourites);
         }
     }
 
     // Copy: the clipboard gets the formula shown, by name.
-    Click(form.ClearButton);
+    Click(Child<FlatButton>(form, u"ClearButton"));
     const qsizetype writes = effects.ClipboardWrites.size();
     const qsizetype beforeCopy = effects.Boxes.size();
-    Click(form.CopyButton);
+    Click(Child<FlatButton>(form, u"CopyButton"));
     if (form.CurrentId() > 0 && effects.Boxes.size() == beforeCopy) {
         QCOMPARE(effects.ClipboardWrites.size(), writes + 1);
-        QVERIFY(effects.ClipboardWrites.last().contains(form.DetailNameLabel->text()));
+        QVERIFY(effects.ClipboardWrites.last().contains(
+            Child<QLabel>(form, u"DetailNameLabel")->text()));
     }
 
     // Export: one line per hit after the header, or a message that there is nothing.
     effects.SaveAnswer = exportPath;
     const qsizetype boxes = effects.Boxes.size();
-    Click(form.ExportButton);
+    Click(Child<FlatButton>(form, u"ExportButton"));
     QVERIFY(effects.Boxes.size() > boxes);
     const RecordingSideEffects::Box& outcome = effects.Boxes.last();
     if (outcome.Kind == RecordingSideEffects::Box::Information) {
@@ -253,11 +261,12 @@ void DriveEverything(Session& session, const QString& keyword, const QString& ex
 
     // A random pick shows a formula of the database or an empty pane, and says which.
     const qsizetype beforeRandom = effects.Boxes.size();
-    Click(form.RandomButton);
+    Click(Child<FlatButton>(form, u"RandomButton"));
     if (effects.Boxes.size() == beforeRandom)
-        QCOMPARE(form.ResultLabel->text(),
-                 QStringLiteral("已随机选取一方：") + form.DetailNameLabel->text());
-    Click(form.ClearButton);
+        QCOMPARE(Child<QLabel>(form, u"ResultLabel")->text(),
+                 QStringLiteral("已随机选取一方：") +
+                     Child<QLabel>(form, u"DetailNameLabel")->text());
+    Click(Child<FlatButton>(form, u"ClearButton"));
     (void)form.grab();
     QCOMPARE(effects.WaitDepth, 0);
 }
@@ -377,11 +386,11 @@ private slots:
         QCOMPARE(session.SetupError, QString());
         QVERIFY2(session.Form, qPrintable(session.Effects.Boxes.value(0).Text));
         MainWindow& form = *session.Form;
-        QCOMPARE(form.ResultList->Items(), results);
-        QCOMPARE(form.DetailNameLabel->text(), detail);
-        QCOMPARE(form.HerbTitleLabel->text(), herbs);
+        QCOMPARE(Child<ListBox>(form, u"ResultList")->Items(), results);
+        QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), detail);
+        QCOMPARE(Child<QLabel>(form, u"HerbTitleLabel")->text(), herbs);
         QCOMPARE(FirstHerbRow(form), firstHerb);
-        QCOMPARE(form.RecipeCountLabel->text(), statistics);
+        QCOMPARE(Child<QLabel>(form, u"RecipeCountLabel")->text(), statistics);
         CheckDetailFollowsSelection(form);
 
         form.show();
@@ -394,7 +403,8 @@ private slots:
         // The history holds the keyword as UTF-8 gives it back: half a surrogate pair
         // has no UTF-8 form.
         if (!keyword.isEmpty())
-            QCOMPARE(form.HistoryButton1->Caption(), QString::fromUtf8(keyword.toUtf8()));
+            QCOMPARE(Child<FlatButton>(form, u"HistoryButton1")->Caption(),
+                     QString::fromUtf8(keyword.toUtf8()));
     }
 
     // Laying out megabytes of text takes the toolkit seconds, so this one is shown, drawn,
@@ -405,19 +415,19 @@ private slots:
         QCOMPARE(session.SetupError, QString());
         QVERIFY(session.Form);
         MainWindow& form = *session.Form;
-        QCOMPARE(form.DetailNameLabel->text(), QStringLiteral("大方"));
-        QVERIFY(form.IngredientsMemo->toPlainText() == composition);
-        QCOMPARE(form.HerbList->Count(), 10000);
+        QCOMPARE(Child<QLabel>(form, u"DetailNameLabel")->text(), QStringLiteral("大方"));
+        QVERIFY(Child<QPlainTextEdit>(form, u"IngredientsMemo")->toPlainText() == composition);
+        QCOMPARE(Child<ListBox>(form, u"HerbList")->Count(), 10000);
         QCOMPARE(form.Results().front().Ingredients.size(), composition.size());
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         (void)form.grab();
 
-        Click(form.CopyButton);
+        Click(Child<FlatButton>(form, u"CopyButton"));
         QCOMPARE(session.Effects.ClipboardWrites.size(), 1);
         QVERIFY(session.Effects.ClipboardWrites[0].contains(composition));
         session.Effects.SaveAnswer = m_exportDir.filePath(QStringLiteral("huge.csv"));
-        Click(form.ExportButton);
+        Click(Child<FlatButton>(form, u"ExportButton"));
         QCOMPARE(session.Effects.Boxes.size(), 1);
         QCOMPARE(session.Effects.Boxes[0].Text, QStringLiteral("已导出 1 条记录。"));
         QFile file(session.Effects.SaveAnswer);

@@ -6,6 +6,7 @@
 //
 // LUMORA_WALK_SEED replays a walk, LUMORA_WALK_STEPS sets its length (10,000 by default),
 // LUMORA_WALK_LOG names a file that receives every action as it happens.
+#include "ControlLookup.h"
 #include "RecordingSideEffects.h"
 #include "WalkLog.h"
 #include "data/FormulaStore.h"
@@ -42,6 +43,7 @@
 #include <vector>
 
 using namespace lumora;
+using namespace lumora::test;
 
 namespace {
 
@@ -278,7 +280,7 @@ QWidget* Walker::Focused() {
     if (focus == nullptr || focus->window() != &m_form) {
         // The user clicks back into the window before typing on.
         m_form.activateWindow();
-        m_form.SearchEdit->setFocus(Qt::MouseFocusReason);
+        Child<QLineEdit>(m_form, u"SearchEdit")->setFocus(Qt::MouseFocusReason);
         focus = QApplication::focusWidget();
     }
     return focus != nullptr ? focus : &m_form;
@@ -322,8 +324,9 @@ void Walker::Click(QWidget* widget, const QString& name, Qt::KeyboardModifiers m
 
 // The user pauses: a pending debounced search runs now, as its timer would have fired.
 void Walker::FirePendingSearch() {
-    if (m_form.SearchTimer->isActive()) {
-        QMetaObject::invokeMethod(m_form.SearchTimer, "timeout", Qt::DirectConnection);
+    if (Child<QTimer>(m_form, u"SearchTimer")->isActive()) {
+        QMetaObject::invokeMethod(Child<QTimer>(m_form, u"SearchTimer"), "timeout",
+                                  Qt::DirectConnection);
         m_log.Note(QStringLiteral("debounced search ran"));
     }
 }
@@ -332,7 +335,7 @@ void Walker::FirePendingSearch() {
 // debounced search is pending, timers are left out: whether 320 ms passed during a slow
 // action must not decide what the walk does next, or a seed would not replay exactly.
 void Walker::Settle() {
-    if (m_form.SearchTimer->isActive())
+    if (Child<QTimer>(m_form, u"SearchTimer")->isActive())
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     else
         QCoreApplication::processEvents();
@@ -381,7 +384,7 @@ void Walker::Enter() {
     QWidget* target = Focused();
     m_log.Add(
         QStringLiteral("Enter (modifiers %1) in %2").arg(int(held)).arg(target->objectName()));
-    const bool inBox = target == m_form.SearchEdit;
+    const bool inBox = target == Child<QLineEdit>(m_form, u"SearchEdit");
     Key(key, held | (key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier),
         QStringLiteral("\r"));
     if (inBox)
@@ -397,8 +400,10 @@ void Walker::Escape() {
 void Walker::CtrlF() {
     if (Chance(40)) {
         // Start from somewhere else in the window, as a user reading a memo would.
-        QWidget* places[] = {m_form.EffectMemo, m_form.IngredientsMemo, m_form.ResultList,
-                             m_form.HerbList};
+        QWidget* places[] = {Child<QPlainTextEdit>(m_form, u"EffectMemo"),
+                             Child<QPlainTextEdit>(m_form, u"IngredientsMemo"),
+                             Child<ListBox>(m_form, u"ResultList"),
+                             Child<ListBox>(m_form, u"HerbList")};
         places[Pick(4)]->setFocus(Qt::MouseFocusReason);
     }
     const bool withShift = Chance(15);
@@ -406,7 +411,7 @@ void Walker::CtrlF() {
                   .arg(withShift ? QStringLiteral("+Shift") : QString())
                   .arg(Focused()->objectName()));
     Key(Qt::Key_F, Qt::ControlModifier | (withShift ? Qt::ShiftModifier : Qt::NoModifier));
-    if (!withShift && QApplication::focusWidget() != m_form.SearchEdit)
+    if (!withShift && QApplication::focusWidget() != Child<QLineEdit>(m_form, u"SearchEdit"))
         Fail(QStringLiteral("Ctrl+F did not move the focus to the search box"));
 }
 
@@ -417,9 +422,10 @@ void Walker::Tab() {
 
 void Walker::Pause() {
     m_log.Add(QStringLiteral("pause"));
-    if (Chance(2) && m_form.SearchTimer->isActive()) {
+    if (Chance(2) && Child<QTimer>(m_form, u"SearchTimer")->isActive()) {
         // Now and then the real timer, through the event loop.
-        if (!QTest::qWaitFor([this] { return !m_form.SearchTimer->isActive(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !Child<QTimer>(m_form, u"SearchTimer")->isActive(); },
+                             5000))
             Fail(QStringLiteral("the debounce timer never fired"));
         m_log.Note(QStringLiteral("waited for the timer"));
     } else {
@@ -431,12 +437,12 @@ void Walker::Pause() {
 void Walker::Scope() {
     const int index = Pick(6);
     m_log.Add(QStringLiteral("scope %1").arg(index));
-    Click(m_form.NavButtons()[std::size_t(index)], QStringLiteral("scope"));
+    Click(ScopeButtons(m_form)[std::size_t(index)], QStringLiteral("scope"));
 }
 
 void Walker::History() {
     std::vector<FlatButton*> visible;
-    for (FlatButton* button : m_form.HistoryButtons()) {
+    for (FlatButton* button : HistoryButtons(m_form)) {
         if (!button->isHidden())
             visible.push_back(button);
     }
@@ -452,12 +458,12 @@ void Walker::History() {
 
 void Walker::SearchButton() {
     m_log.Add(QStringLiteral("search button"));
-    Click(m_form.SearchButton, QStringLiteral("search button"));
+    Click(Child<FlatButton>(m_form, u"SearchButton"), QStringLiteral("search button"));
     m_expect.TimerActive = false;
 }
 
 void Walker::ResultClick() {
-    ListBox* list = m_form.ResultList;
+    ListBox* list = Child<ListBox>(m_form, u"ResultList");
     const int count = list->Count();
     const Qt::KeyboardModifiers held = Chance(5) ? Qt::ControlModifier : Qt::NoModifier;
     if (count == 0) {
@@ -482,7 +488,7 @@ void Walker::ResultClick() {
 }
 
 void Walker::ResultDoubleClick() {
-    ListBox* list = m_form.ResultList;
+    ListBox* list = Child<ListBox>(m_form, u"ResultList");
     if (list->Count() == 0) {
         m_log.Add(QStringLiteral("double click: no results"));
         return;
@@ -501,14 +507,15 @@ void Walker::ResultKeys() {
                                    Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home,
                                    Qt::Key_End,      Qt::Key_Space,  Qt::Key_Backspace};
     const Qt::Key key = keys[Pick(9)];
-    QWidget* list = Chance(50) ? static_cast<QWidget*>(m_form.ResultList) : m_form.HerbList;
+    QWidget* list = Chance(50) ? static_cast<QWidget*>(Child<ListBox>(m_form, u"ResultList"))
+                               : Child<ListBox>(m_form, u"HerbList");
     list->setFocus(Qt::TabFocusReason);
     m_log.Add(QStringLiteral("key %1 in %2").arg(int(key), 0, 16).arg(list->objectName()));
     Key(key);
 }
 
 void Walker::Hover() {
-    QWidget* viewport = m_form.ResultList->viewport();
+    QWidget* viewport = Child<ListBox>(m_form, u"ResultList")->viewport();
     const QPoint pos(Pick(viewport->width() + 20) - 10, Pick(viewport->height() + 20) - 10);
     m_log.Add(QStringLiteral("mouse over the result list at %1,%2").arg(pos.x()).arg(pos.y()));
     QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
@@ -517,9 +524,9 @@ void Walker::Hover() {
 }
 
 void Walker::Scroll() {
-    QScrollBar* bars[] = {m_form.DetailScroll->verticalScrollBar(),
-                          m_form.ResultList->verticalScrollBar(),
-                          m_form.HerbList->verticalScrollBar()};
+    QScrollBar* bars[] = {Child<QScrollArea>(m_form, u"DetailScroll")->verticalScrollBar(),
+                          Child<ListBox>(m_form, u"ResultList")->verticalScrollBar(),
+                          Child<ListBox>(m_form, u"HerbList")->verticalScrollBar()};
     QScrollBar* bar = bars[Pick(3)];
     const int value = bar->minimum() + Pick(bar->maximum() - bar->minimum() + 1);
     m_log.Add(QStringLiteral("scroll %1 to %2").arg(bar->parentWidget()->objectName()).arg(value));
@@ -528,33 +535,33 @@ void Walker::Scroll() {
 
 void Walker::FavouriteToggle() {
     m_log.Add(QStringLiteral("favourite toggle on %1").arg(m_form.CurrentId()));
-    Click(m_form.FavoriteButton, QStringLiteral("favourite"));
-    m_log.Note(m_form.FavoriteButton->Caption());
+    Click(Child<FlatButton>(m_form, u"FavoriteButton"), QStringLiteral("favourite"));
+    m_log.Note(Child<FlatButton>(m_form, u"FavoriteButton")->Caption());
 }
 
 void Walker::RandomPick() {
     m_log.Add(QStringLiteral("random"));
-    Click(m_form.RandomButton, QStringLiteral("random"));
+    Click(Child<FlatButton>(m_form, u"RandomButton"), QStringLiteral("random"));
     m_log.Note(QStringLiteral("formula %1").arg(m_form.CurrentId()));
     m_expect.TimerActive = false;
 }
 
 void Walker::Reset() {
     m_log.Add(QStringLiteral("reset"));
-    Click(m_form.ClearButton, QStringLiteral("reset"));
+    Click(Child<FlatButton>(m_form, u"ClearButton"), QStringLiteral("reset"));
     m_expect.TimerActive = false;
 }
 
 void Walker::Copy() {
     m_log.Add(QStringLiteral("copy formula %1").arg(m_form.CurrentId()));
-    const bool enabled = m_form.CopyButton->isEnabled();
-    Click(m_form.CopyButton, QStringLiteral("copy"));
+    const bool enabled = Child<FlatButton>(m_form, u"CopyButton")->isEnabled();
+    Click(Child<FlatButton>(m_form, u"CopyButton"), QStringLiteral("copy"));
     m_expect.ClipboardWrites = enabled ? 1 : 0;
     if (enabled && m_effects.ClipboardWrites.size() == 1) {
         const QString first = m_effects.ClipboardWrites[0].section(QStringLiteral("\r\n"), 0, 0);
-        if (first != m_form.DetailNameLabel->text())
+        if (first != Child<QLabel>(m_form, u"DetailNameLabel")->text())
             Fail(QStringLiteral("the copied text starts with %1, the pane shows %2")
-                     .arg(Shown(first), Shown(m_form.DetailNameLabel->text())));
+                     .arg(Shown(first), Shown(Child<QLabel>(m_form, u"DetailNameLabel")->text())));
     }
 }
 
@@ -593,7 +600,7 @@ void Walker::Export() {
                    box.Caption == ApplicationTitle();
         };
     }
-    Click(m_form.ExportButton, QStringLiteral("export"));
+    Click(Child<FlatButton>(m_form, u"ExportButton"), QStringLiteral("export"));
     if (!empty && kind < 75)
         CheckExport();
     m_exportPath.clear();
@@ -628,7 +635,7 @@ void Walker::Donate() {
     // The user reaches for the link after a pause; the dialog's own event loop must not
     // decide whether a debounced search runs behind it.
     FirePendingSearch();
-    auto* link = m_form.StatusBar->findChild<DonateLink*>();
+    auto* link = Child<CardPanel>(m_form, u"StatusBar")->findChild<DonateLink*>();
     if (link == nullptr) {
         Fail(QStringLiteral("the donate link is missing"));
         return;
@@ -718,7 +725,7 @@ void Walker::Donate() {
 
 void Walker::WebLink() {
     m_log.Add(QStringLiteral("web link"));
-    QTest::mouseClick(m_form.LinkLabel, Qt::LeftButton);
+    QTest::mouseClick(Child<QLabel>(m_form, u"LinkLabel"), Qt::LeftButton);
     if (m_effects.OpenedUrls.size() != 1 || m_effects.OpenedUrls[0] != QUrl(AuthorPageUrl()))
         Fail(QStringLiteral("the web link opened %1 pages").arg(m_effects.OpenedUrls.size()));
 }
@@ -736,33 +743,36 @@ void Walker::Paint() {
 void Walker::CheckDetail() {
     const qint32 id = m_form.CurrentId();
     const bool shown = id > 0;
-    if (m_form.CopyButton->isEnabled() != shown || m_form.FavoriteButton->isEnabled() != shown)
+    if (Child<FlatButton>(m_form, u"CopyButton")->isEnabled() != shown ||
+        Child<FlatButton>(m_form, u"FavoriteButton")->isEnabled() != shown)
         Fail(QStringLiteral("copy and favourite buttons disagree with formula %1").arg(id));
     if (!shown) {
-        if (id != 0 || m_form.DetailNameLabel->text() != NoFormula ||
-            m_form.HerbList->Count() != 0 || !m_form.CautionCard->isHidden() ||
-            m_form.HerbTitleLabel->text() != QStringLiteral("用药明细") ||
-            m_form.FavoriteButton->Caption() != NotFavourite)
+        if (id != 0 || Child<QLabel>(m_form, u"DetailNameLabel")->text() != NoFormula ||
+            Child<ListBox>(m_form, u"HerbList")->Count() != 0 ||
+            !Child<CardPanel>(m_form, u"CautionCard")->isHidden() ||
+            Child<QLabel>(m_form, u"HerbTitleLabel")->text() != QStringLiteral("用药明细") ||
+            Child<FlatButton>(m_form, u"FavoriteButton")->Caption() != NotFavourite)
             Fail(QStringLiteral("the empty detail pane is not empty"));
         return;
     }
     const std::optional<Formula> recipe = m_store.Recipe(id);
-    if (!recipe || recipe->Name != m_form.DetailNameLabel->text())
+    if (!recipe || recipe->Name != Child<QLabel>(m_form, u"DetailNameLabel")->text())
         Fail(QStringLiteral("the pane shows %1 for formula %2")
-                 .arg(Shown(m_form.DetailNameLabel->text()))
+                 .arg(Shown(Child<QLabel>(m_form, u"DetailNameLabel")->text()))
                  .arg(id));
     const int herbs = int(m_store.Herbs(id).size());
-    if (m_form.HerbList->Count() != herbs ||
-        m_form.HerbTitleLabel->text() != QStringLiteral("用药明细（%1 味）").arg(herbs))
+    if (Child<ListBox>(m_form, u"HerbList")->Count() != herbs ||
+        Child<QLabel>(m_form, u"HerbTitleLabel")->text() !=
+            QStringLiteral("用药明细（%1 味）").arg(herbs))
         Fail(QStringLiteral("formula %1 has %2 herb rows, the pane lists %3 under %4")
                  .arg(id)
                  .arg(herbs)
-                 .arg(m_form.HerbList->Count())
-                 .arg(m_form.HerbTitleLabel->text()));
+                 .arg(Child<ListBox>(m_form, u"HerbList")->Count())
+                 .arg(Child<QLabel>(m_form, u"HerbTitleLabel")->text()));
     const QString caption = m_store.IsFavorite(id) ? Favourite : NotFavourite;
-    if (m_form.FavoriteButton->Caption() != caption)
+    if (Child<FlatButton>(m_form, u"FavoriteButton")->Caption() != caption)
         Fail(QStringLiteral("the favourite button reads %1 for formula %2, the table says %3")
-                 .arg(m_form.FavoriteButton->Caption())
+                 .arg(Child<FlatButton>(m_form, u"FavoriteButton")->Caption())
                  .arg(id)
                  .arg(caption));
 }
@@ -770,7 +780,7 @@ void Walker::CheckDetail() {
 void Walker::CheckHistory() {
     int visible = 0;
     bool gap = false;
-    for (FlatButton* button : m_form.HistoryButtons()) {
+    for (FlatButton* button : HistoryButtons(m_form)) {
         if (button->isHidden()) {
             gap = true;
         } else {
@@ -779,7 +789,7 @@ void Walker::CheckHistory() {
             ++visible;
         }
     }
-    if (m_form.HistoryEmptyLabel->isHidden() == (visible == 0))
+    if (Child<QLabel>(m_form, u"HistoryEmptyLabel")->isHidden() == (visible == 0))
         Fail(QStringLiteral("the empty-history label disagrees with %1 buttons").arg(visible));
     const QStringList keywords = m_store.RecentKeywords(6);
     if (keywords.size() != visible) {
@@ -787,7 +797,7 @@ void Walker::CheckHistory() {
         return;
     }
     qsizetype row = 0;
-    for (FlatButton* button : m_form.HistoryButtons()) {
+    for (FlatButton* button : HistoryButtons(m_form)) {
         if (row == keywords.size())
             break;
         if (button->Caption() != keywords.at(row))
@@ -808,24 +818,29 @@ void Walker::Check() {
         Fail(QStringLiteral("the wait cursor is left at depth %1").arg(m_effects.WaitDepth));
     if (m_effects.ClipboardWrites.size() != m_expect.ClipboardWrites)
         Fail(QStringLiteral("%1 clipboard writes").arg(m_effects.ClipboardWrites.size()));
-    if (m_expect.TimerActive && m_form.SearchTimer->isActive() != *m_expect.TimerActive)
+    if (m_expect.TimerActive &&
+        Child<QTimer>(m_form, u"SearchTimer")->isActive() != *m_expect.TimerActive)
         Fail(QStringLiteral("the debounce timer is %1")
-                 .arg(m_form.SearchTimer->isActive() ? QStringLiteral("running")
-                                                     : QStringLiteral("stopped")));
+                 .arg(Child<QTimer>(m_form, u"SearchTimer")->isActive()
+                          ? QStringLiteral("running")
+                          : QStringLiteral("stopped")));
 
     const std::vector<SearchHit>& results = m_form.Results();
     const int count = int(results.size());
-    if (count > 200 || m_form.ResultList->Count() != count)
-        Fail(QStringLiteral("%1 hits, %2 list items").arg(count).arg(m_form.ResultList->Count()));
+    if (count > 200 || Child<ListBox>(m_form, u"ResultList")->Count() != count)
+        Fail(QStringLiteral("%1 hits, %2 list items")
+                 .arg(count)
+                 .arg(Child<ListBox>(m_form, u"ResultList")->Count()));
     else if (count > 0) {
         const int probe = int(m_log.Count() % std::size_t(count));
-        if (m_form.ResultList->Items().value(probe) != results[std::size_t(probe)].Name)
+        if (Child<ListBox>(m_form, u"ResultList")->Items().value(probe) !=
+            results[std::size_t(probe)].Name)
             Fail(QStringLiteral("list item %1 is not the name of its hit").arg(probe));
     }
 
     int selected = 0;
-    for (std::size_t i = 0; i < m_form.NavButtons().size(); ++i) {
-        if (m_form.NavButtons()[i]->Selected()) {
+    for (std::size_t i = 0; i < ScopeButtons(m_form).size(); ++i) {
+        if (ScopeButtons(m_form)[i]->Selected()) {
             ++selected;
             if (int(i) != int(m_form.CurrentScope()))
                 Fail(QStringLiteral("scope button %1 is selected in scope %2")
@@ -839,7 +854,7 @@ void Walker::Check() {
     // The caption counts the hits; after a random pick it names the pane's formula. (Read
     // by hand: a keyword may hold a lone surrogate, which no regular expression accepts.)
     static const QRegularExpression all(QStringLiteral("^共 (\\d+) 条方剂（显示前 (\\d+) 条）$"));
-    const QString caption = m_form.ResultLabel->text();
+    const QString caption = Child<QLabel>(m_form, u"ResultLabel")->text();
     const bool random = caption.startsWith(RandomCaption);
     const QRegularExpressionMatch allMatch = all.match(caption);
     const QString foundHead = QStringLiteral("找到 ");
@@ -852,7 +867,7 @@ void Walker::Check() {
             QStringLiteral("the caption %1 does not count %2 hits").arg(Shown(caption)).arg(count));
 
     // The pane follows the selected hit, unless a random pick put its own formula there.
-    const int index = m_form.ResultList->ItemIndex();
+    const int index = Child<ListBox>(m_form, u"ResultList")->ItemIndex();
     if (!random && index >= count)
         Fail(QStringLiteral("item %1 of %2 is selected").arg(index).arg(count));
     else if (!random && index >= 0 && m_form.CurrentId() != results[std::size_t(index)].Id)
@@ -863,10 +878,10 @@ void Walker::Check() {
         Fail(QStringLiteral("formula %1 shown without hits").arg(m_form.CurrentId()));
     CheckDetail();
 
-    const QString text = m_form.SearchEdit->text();
-    if (text.isEmpty() && m_form.SearchHint->isHidden())
+    const QString text = Child<QLineEdit>(m_form, u"SearchEdit")->text();
+    if (text.isEmpty() && Child<QLabel>(m_form, u"SearchHint")->isHidden())
         Fail(QStringLiteral("the hint is hidden over an empty box"));
-    if (!TrimText(text).isEmpty() && !m_form.SearchHint->isHidden())
+    if (!TrimText(text).isEmpty() && !Child<QLabel>(m_form, u"SearchHint")->isHidden())
         Fail(QStringLiteral("the hint covers the text %1").arg(Shown(text)));
     CheckHistory();
 }

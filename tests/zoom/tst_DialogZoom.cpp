@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "FakeHerbFinder.h"
 #include "InkBox.h"
 #include "MainFixture.h"
@@ -213,7 +214,7 @@ private slots:
         WindowZoom::Of(window)->SetPercent(120);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* link = window.StatusBar->findChild<DonateLink*>();
+        auto* link = Child<CardPanel>(window, u"StatusBar")->findChild<DonateLink*>();
         QVERIFY(link);
         int closeHeight = 0;
         QTimer::singleShot(0, [&] {

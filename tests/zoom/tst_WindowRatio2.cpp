@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "InkBox.h"
 #include "MainFixture.h"
 #include "ui/main/MainWindow.h"
@@ -41,9 +42,9 @@ private slots:
         const QImage image = window.grab().toImage();
         QCOMPARE(image.size(), window.size() * 2);
         // The layout is in designed units; the screen doubles it.
-        QCOMPARE(window.Header->height(), 84);
-        const QPoint header = window.Header->mapTo(&window, QPoint(0, 0));
-        QCOMPARE(window.Header->grab().toImage().height(), 168);
+        QCOMPARE(Child<CardPanel>(window, u"Header")->height(), 84);
+        const QPoint header = Child<CardPanel>(window, u"Header")->mapTo(&window, QPoint(0, 0));
+        QCOMPARE(Child<CardPanel>(window, u"Header")->grab().toImage().height(), 168);
         QCOMPARE(header, QPoint(0, 0));
     }
 

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "InkBox.h"
 #include "MainFixture.h"
 #include "ui/main/MainLayout.h"
@@ -64,8 +65,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         // From the search box, whose editing keys must not swallow the zoom.
-        window.SearchEdit->setFocus();
-        QTest::keyClick(window.SearchEdit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        Child<QLineEdit>(window, u"SearchEdit")->setFocus();
+        QTest::keyClick(Child<QLineEdit>(window, u"SearchEdit"), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         QCOMPARE(WindowZoom::Of(window)->Percent(), level);
         QLabel* overlay = WindowZoom::Of(window)->Overlay();
         QVERIFY(overlay->isVisible());
@@ -74,7 +76,7 @@ private slots:
         QCOMPARE(StoredZoom(fixture), level);
         QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 3000);
         // The search box got no text from the keys.
-        QVERIFY(window.SearchEdit->text().isEmpty());
+        QVERIFY(Child<QLineEdit>(window, u"SearchEdit")->text().isEmpty());
     }
 
     void stopsAtTheEndsOfTheRange() {
@@ -95,15 +97,15 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QPlainTextEdit* memo = window.EffectMemo;
+        QPlainTextEdit* memo = Child<QPlainTextEdit>(window, u"EffectMemo");
         const int designedFont = memo->font().pixelSize();
         WheelOver(memo->viewport(), 120, Qt::ControlModifier);
         QCOMPARE(WindowZoom::Of(window)->Percent(), 110);
         QCOMPARE(memo->font().pixelSize(), qRound(designedFont * 1.1));
         // Half notches add up; a plain wheel still scrolls and does not zoom.
-        WheelOver(window.ResultList->viewport(), -60, Qt::ControlModifier);
+        WheelOver(Child<ListBox>(window, u"ResultList")->viewport(), -60, Qt::ControlModifier);
         QCOMPARE(WindowZoom::Of(window)->Percent(), 110);
-        WheelOver(window.ResultList->viewport(), -60, Qt::ControlModifier);
+        WheelOver(Child<ListBox>(window, u"ResultList")->viewport(), -60, Qt::ControlModifier);
         QCOMPARE(WindowZoom::Of(window)->Percent(), 100);
         WheelOver(memo->viewport(), 120, Qt::NoModifier);
         QCOMPARE(WindowZoom::Of(window)->Percent(), 100);
@@ -115,15 +117,15 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const int header = window.Header->height();
-        const int row = window.ResultList->ItemHeight();
-        const int title = window.TitleLabel->font().pixelSize();
+        const int header = Child<CardPanel>(window, u"Header")->height();
+        const int row = Child<ListBox>(window, u"ResultList")->ItemHeight();
+        const int title = Child<QLabel>(window, u"TitleLabel")->font().pixelSize();
         const QSize minimum = window.minimumSize();
         WindowZoom::Of(window)->SetPercent(150);
         QCoreApplication::processEvents();
-        QCOMPARE(window.Header->height(), qRound(header * 1.5));
-        QCOMPARE(window.ResultList->ItemHeight(), qRound(row * 1.5));
-        QCOMPARE(window.TitleLabel->font().pixelSize(), qRound(title * 1.5));
+        QCOMPARE(Child<CardPanel>(window, u"Header")->height(), qRound(header * 1.5));
+        QCOMPARE(Child<ListBox>(window, u"ResultList")->ItemHeight(), qRound(row * 1.5));
+        QCOMPARE(Child<QLabel>(window, u"TitleLabel")->font().pixelSize(), qRound(title * 1.5));
         const QSize available = window.screen()->availableGeometry().size();
         QVERIFY(window.frameGeometry().width() <= available.width());
         QVERIFY(window.frameGeometry().height() <= available.height());
@@ -142,14 +144,14 @@ private slots:
         int header = 0;
         {
             MainWindow window(*fixture.Data);
-            header = window.Header->geometry().height();
+            header = Child<CardPanel>(window, u"Header")->geometry().height();
             WindowZoom::Of(window)->SetPercent(130);
         }
         MainWindow again(*fixture.Data);
         QCOMPARE(WindowZoom::Of(again)->Percent(), 130);
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QCOMPARE(again.Header->height(), qRound(header * 1.3));
+        QCOMPARE(Child<CardPanel>(again, u"Header")->height(), qRound(header * 1.3));
         WindowZoom::Of(again)->Reset();
     }
 
@@ -183,14 +185,14 @@ private slots:
         MainWindow window(*fixture.Data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QRect button = InkBox(Grab(window.SearchButton));
-        const QRect row =
-            InkBox(Grab(window.ResultList->viewport()).copy(window.ResultList->ItemRect(1)));
+        const QRect button = InkBox(Grab(Child<FlatButton>(window, u"SearchButton")));
+        const QRect row = InkBox(Grab(Child<ListBox>(window, u"ResultList")->viewport())
+                                     .copy(Child<ListBox>(window, u"ResultList")->ItemRect(1)));
         WindowZoom::Of(window)->SetPercent(150);
         QCoreApplication::processEvents();
-        const QRect bigButton = InkBox(Grab(window.SearchButton));
-        const QRect bigRow =
-            InkBox(Grab(window.ResultList->viewport()).copy(window.ResultList->ItemRect(1)));
+        const QRect bigButton = InkBox(Grab(Child<FlatButton>(window, u"SearchButton")));
+        const QRect bigRow = InkBox(Grab(Child<ListBox>(window, u"ResultList")->viewport())
+                                        .copy(Child<ListBox>(window, u"ResultList")->ItemRect(1)));
         for (const auto& [small, big] : {std::pair{button, bigButton}, std::pair{row, bigRow}}) {
             QVERIFY(!small.isEmpty());
             const double wide = double(big.width()) / small.width();

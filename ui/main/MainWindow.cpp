@@ -45,90 +45,53 @@ template <class T> void Take(const LoadedLayout& layout, const char* name, T*& m
 MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
     // The window and its controls, from the stored layout.
     const LoadedLayout layout = LoadMainLayout(this);
-    Take(layout, "Header", Header);
-    Take(layout, "TitleLabel", TitleLabel);
-    Take(layout, "SubTitleLabel", SubTitleLabel);
-    Take(layout, "VersionLabel", VersionLabel);
-    Take(layout, "Logo", Logo);
-    Take(layout, "LogoText", LogoText);
-    Take(layout, "SearchPanel", SearchPanel);
-    Take(layout, "SearchHint", SearchHint);
-    Take(layout, "SearchEdit", SearchEdit);
-    Take(layout, "SearchButton", SearchButton);
-    Take(layout, "Nav", Nav);
-    Take(layout, "NavTitleLabel", NavTitleLabel);
-    Take(layout, "HistoryTitleLabel", HistoryTitleLabel);
-    Take(layout, "NavAllButton", NavAllButton);
-    Take(layout, "NavNameButton", NavNameButton);
-    Take(layout, "NavHerbButton", NavHerbButton);
-    Take(layout, "NavEffectButton", NavEffectButton);
-    Take(layout, "NavSourceButton", NavSourceButton);
-    Take(layout, "NavFavoriteButton", NavFavoriteButton);
-    Take(layout, "HistoryPanel", HistoryPanel);
-    Take(layout, "HistoryEmptyLabel", HistoryEmptyLabel);
-    Take(layout, "HistoryButton1", HistoryButton1);
-    Take(layout, "HistoryButton2", HistoryButton2);
-    Take(layout, "HistoryButton3", HistoryButton3);
-    Take(layout, "HistoryButton4", HistoryButton4);
-    Take(layout, "HistoryButton5", HistoryButton5);
-    Take(layout, "HistoryButton6", HistoryButton6);
-    Take(layout, "StatsPanel", StatsPanel);
-    Take(layout, "RecipeCountLabel", RecipeCountLabel);
-    Take(layout, "DetailCountLabel", DetailCountLabel);
-    Take(layout, "StatusBar", StatusBar);
-    Take(layout, "DateLabel", DateLabel);
-    Take(layout, "DbLabel", DbLabel);
-    Take(layout, "LinkLabel", LinkLabel);
-    Take(layout, "MainArea", MainArea);
-    Take(layout, "Toolbar", Toolbar);
-    Take(layout, "ResultLabel", ResultLabel);
-    Take(layout, "ClearButton", ClearButton);
-    Take(layout, "ExportButton", ExportButton);
-    Take(layout, "RandomButton", RandomButton);
-    Take(layout, "Content", Content);
-    Take(layout, "Splitter", Splitter);
-    Take(layout, "ListCard", ListCard);
-    Take(layout, "ListHeader", ListHeader);
-    Take(layout, "ListTitleLabel", ListTitleLabel);
-    Take(layout, "ResultList", ResultList);
-    Take(layout, "DetailCard", DetailCard);
-    Take(layout, "DetailHeader", DetailHeader);
-    Take(layout, "DetailNameLabel", DetailNameLabel);
-    Take(layout, "DetailActions", DetailActions);
-    Take(layout, "CopyButton", CopyButton);
-    Take(layout, "FavoriteButton", FavoriteButton);
-    Take(layout, "DetailScroll", DetailScroll);
-    Take(layout, "SourceCard", SourceCard);
-    Take(layout, "SourceTitleLabel", SourceTitleLabel);
-    Take(layout, "SourceMemo", SourceMemo);
-    Take(layout, "EffectCard", EffectCard);
-    Take(layout, "EffectTitleLabel", EffectTitleLabel);
-    Take(layout, "EffectMemo", EffectMemo);
-    Take(layout, "IngredientsCard", IngredientsCard);
-    Take(layout, "IngredientsTitleLabel", IngredientsTitleLabel);
-    Take(layout, "IngredientsMemo", IngredientsMemo);
-    Take(layout, "PreparationCard", PreparationCard);
-    Take(layout, "PreparationTitleLabel", PreparationTitleLabel);
-    Take(layout, "PreparationMemo", PreparationMemo);
-    Take(layout, "UsageCard", UsageCard);
-    Take(layout, "UsageTitleLabel", UsageTitleLabel);
-    Take(layout, "UsageMemo", UsageMemo);
-    Take(layout, "CautionCard", CautionCard);
-    Take(layout, "CautionTitleLabel", CautionTitleLabel);
-    Take(layout, "CautionMemo", CautionMemo);
-    Take(layout, "HerbCard", HerbCard);
-    Take(layout, "HerbTitleLabel", HerbTitleLabel);
-    Take(layout, "HerbList", HerbList);
-    Take(layout, "SearchTimer", SearchTimer);
+    Take(layout, "SearchHint", m_searchHint);
+    Take(layout, "SearchEdit", m_searchEdit);
+    Take(layout, "SearchButton", m_searchButton);
+    Take(layout, "HistoryTitleLabel", m_historyTitleLabel);
+    const char* const scopeButtons[] = {"NavAllButton",    "NavNameButton",   "NavHerbButton",
+                                        "NavEffectButton", "NavSourceButton", "NavFavoriteButton"};
+    for (std::size_t i = 0; i < m_navButtons.size(); ++i)
+        Take(layout, scopeButtons[i], m_navButtons[i]);
+    for (std::size_t i = 0; i < m_historyButtons.size(); ++i)
+        Take(layout, ("HistoryButton" + std::to_string(i + 1)).c_str(), m_historyButtons[i]);
+    Take(layout, "HistoryEmptyLabel", m_historyEmptyLabel);
+    Take(layout, "RecipeCountLabel", m_recipeCountLabel);
+    Take(layout, "DetailCountLabel", m_detailCountLabel);
+    Take(layout, "StatusBar", m_statusBar);
+    Take(layout, "LinkLabel", m_linkLabel);
+    Take(layout, "Toolbar", m_toolbar);
+    Take(layout, "ResultLabel", m_resultLabel);
+    Take(layout, "ClearButton", m_clearButton);
+    Take(layout, "ExportButton", m_exportButton);
+    Take(layout, "RandomButton", m_randomButton);
+    Take(layout, "ResultList", m_resultList);
+    Take(layout, "DetailCard", m_detailCard);
+    Take(layout, "DetailHeader", m_detailHeader);
+    Take(layout, "DetailNameLabel", m_detailNameLabel);
+    Take(layout, "DetailActions", m_detailActions);
+    Take(layout, "CopyButton", m_copyButton);
+    Take(layout, "FavoriteButton", m_favoriteButton);
+    Take(layout, "DetailScroll", m_detailScroll);
+    Take(layout, "SourceMemo", m_sourceMemo);
+    Take(layout, "EffectMemo", m_effectMemo);
+    Take(layout, "IngredientsMemo", m_ingredientsMemo);
+    Take(layout, "PreparationMemo", m_preparationMemo);
+    Take(layout, "UsageMemo", m_usageMemo);
+    Take(layout, "CautionCard", m_cautionCard);
+    Take(layout, "CautionMemo", m_cautionMemo);
+    Take(layout, "HerbTitleLabel", m_herbTitleLabel);
+    Take(layout, "HerbList", m_herbList);
+    Take(layout, "SearchTimer", m_searchTimer);
     if (const ControlPlace* dialog = FindControlPlace(QStringLiteral("SaveDialog"))) {
         const QStringList filter = QString::fromUtf8(dialog->Filter).split(u'|');
-        SaveDialog.Title = QString::fromUtf8(dialog->Caption);
-        SaveDialog.FilterLabel = filter.value(0);
-        SaveDialog.FilterPattern = filter.value(1);
-        SaveDialog.DefaultSuffix = QString::fromUtf8(dialog->DefaultExt);
+        m_saveDialog.Title = QString::fromUtf8(dialog->Caption);
+        m_saveDialog.FilterLabel = filter.value(0);
+        m_saveDialog.FilterPattern = filter.value(1);
+        m_saveDialog.DefaultSuffix = QString::fromUtf8(dialog->DefaultExt);
     }
     // The placeholder lies over the search box; clicks pass through it to the box.
-    SearchHint->raise();
+    m_searchHint->raise();
 
     // The hit list starts empty; no formula, the whole database, no hover.
     m_currentId = 0;
@@ -138,37 +101,32 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
     // known the client area is held to that size.
     setMinimumSize(kDesignedOuterMinimum);
 
-    // The scope buttons, indexed by scope; the whole database selected.
-    m_navButtons = {NavAllButton,    NavNameButton,   NavHerbButton,
-                    NavEffectButton, NavSourceButton, NavFavoriteButton};
+    // The whole database selected.
     m_navButtons[std::size_t(m_currentScope)]->SetSelected(true);
     CreateFinderButtons();
     ConnectControls();
 
     // The donate link of the status bar.
-    m_donateLink = AddDonateLinkToStatusBar(StatusBar, LinkLabel, UIFontName());
+    m_donateLink = AddDonateLinkToStatusBar(m_statusBar, m_linkLabel, UIFontName());
 
     // Statistics, then the first search, all before the window is first shown.
     LoadStats();
     RunSearch(false);
 
     CreateShortcuts();
-    InstallPrintCommands(*this);
+    InstallPrintCommands(*this, *m_detailCard,
+                         {m_sourceMemo, m_effectMemo, m_ingredientsMemo, m_preparationMemo,
+                          m_usageMemo, m_cautionMemo});
     // The zoom level is kept beside the database, which is beside the program.
     const QString programDir = m_store.DatabasePath().isEmpty()
                                    ? QCoreApplication::applicationDirPath()
                                    : QFileInfo(m_store.DatabasePath()).absolutePath();
     new WindowZoom(*this, SettingsFilePath(programDir));
     Centre();
-    SearchEdit->setFocus();
+    m_searchEdit->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
-
-std::array<FlatButton*, 6> MainWindow::HistoryButtons() const {
-    return {HistoryButton1, HistoryButton2, HistoryButton3,
-            HistoryButton4, HistoryButton5, HistoryButton6};
-}
 
 void MainWindow::ConnectControls() {
     // Every notification runs guarded: a failure that escapes a handler ends in the
@@ -177,15 +135,18 @@ void MainWindow::ConnectControls() {
     const auto guarded = [this](auto handler) {
         return [this, handler] { RunGuarded([&] { std::invoke(handler, *this); }); };
     };
-    connect(SearchEdit, &QLineEdit::textChanged, this, guarded(&MainWindow::SearchEditChange));
+    connect(m_searchEdit, &QLineEdit::textChanged, this, guarded(&MainWindow::SearchEditChange));
     // Enter, whatever modifiers are held.
-    connect(SearchEdit, &QLineEdit::returnPressed, this, guarded(&MainWindow::SearchEditEnter));
-    connect(SearchTimer, &QTimer::timeout, this, guarded(&MainWindow::SearchTimerTimer));
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, guarded(&MainWindow::SearchEditEnter));
+    connect(m_searchTimer, &QTimer::timeout, this, guarded(&MainWindow::SearchTimerTimer));
 
     const std::pair<FlatButton*, void (MainWindow::*)()> buttons[] = {
-        {SearchButton, &MainWindow::SearchButtonClick}, {CopyButton, &MainWindow::CopyClick},
-        {FavoriteButton, &MainWindow::FavoriteClick},   {RandomButton, &MainWindow::RandomClick},
-        {ExportButton, &MainWindow::ExportClick},       {ClearButton, &MainWindow::ClearClick},
+        {m_searchButton, &MainWindow::SearchButtonClick},
+        {m_copyButton, &MainWindow::CopyShownFormula},
+        {m_favoriteButton, &MainWindow::FavoriteClick},
+        {m_randomButton, &MainWindow::RandomClick},
+        {m_exportButton, &MainWindow::ExportClick},
+        {m_clearButton, &MainWindow::ClearClick},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &FlatButton::clicked, this, guarded(handler));
@@ -194,13 +155,13 @@ void MainWindow::ConnectControls() {
         connect(m_navButtons[i], &FlatButton::clicked, this,
                 guarded([scope](MainWindow& window) { window.NavClick(scope); }));
     }
-    const std::array<FlatButton*, 6> history = HistoryButtons();
+    const std::array<FlatButton*, 6>& history = m_historyButtons;
     for (std::size_t i = 0; i < history.size(); ++i) {
         const int index = int(i);
         connect(history[i], &FlatButton::clicked, this,
                 guarded([index](MainWindow& window) { window.HistoryClick(index); }));
     }
-    if (auto* link = qobject_cast<Label*>(LinkLabel))
+    if (auto* link = qobject_cast<Label*>(m_linkLabel))
         connect(link, &Label::clicked, this, guarded(&MainWindow::LinkClick));
     ConnectLists();
 
@@ -268,10 +229,10 @@ QPoint CentredTopLeft(const QRect& area, const QSize& outer) {
 
 void MainWindow::LoadStats() {
     const qint32 recipes = StrToIntDef(m_store.Meta(QStringLiteral("recipe_count")), 0);
-    RecipeCountLabel->setText(QStringLiteral("方剂  ") + FormatGrouped(recipes));
+    m_recipeCountLabel->setText(QStringLiteral("方剂  ") + FormatGrouped(recipes));
     const qint32 details = StrToIntDef(m_store.Meta(QStringLiteral("detail_count")), 0);
-    DetailCountLabel->setText(QStringLiteral("明细  ") + FormatGrouped(details) +
-                              QStringLiteral(" 条用药记录"));
+    m_detailCountLabel->setText(QStringLiteral("明细  ") + FormatGrouped(details) +
+                                QStringLiteral(" 条用药记录"));
 }
 
 } // namespace lumora

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -42,96 +43,30 @@ public:
     explicit MainWindow(FormulaStore& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // ---- Controls of the stored layout, in tree order ----
-    CardPanel* Header = nullptr;
-    QLabel* TitleLabel = nullptr;
-    QLabel* SubTitleLabel = nullptr;
-    QLabel* VersionLabel = nullptr;
-    CardPanel* Logo = nullptr;
-    QLabel* LogoText = nullptr;
-    CardPanel* SearchPanel = nullptr;
-    QLabel* SearchHint = nullptr;
-    QLineEdit* SearchEdit = nullptr;
-    FlatButton* SearchButton = nullptr;
+    // A scope chosen and a keyword searched as a user would: the scope's button is clicked,
+    // then the keyword is typed and Enter pressed. Nothing is done for an empty keyword.
+    void SearchAsUser(std::optional<SearchScope> scope, const QString& keyword);
+    // What "复制全文" does: the shown formula, read afresh, onto the clipboard.
+    void CopyShownFormula();
+    // Whether a formula is shown and "复制全文" takes a click.
+    bool CanCopy() const;
+    // Replaces what the herb dialogs ask (tests hand in a fixed table).
+    void SetHerbFinder(std::unique_ptr<HerbFinder> finder);
 
-    CardPanel* Nav = nullptr;
-    QLabel* NavTitleLabel = nullptr;
-    QLabel* HistoryTitleLabel = nullptr;
-    FlatButton* NavAllButton = nullptr;
-    FlatButton* NavNameButton = nullptr;
-    FlatButton* NavHerbButton = nullptr;
-    FlatButton* NavEffectButton = nullptr;
-    FlatButton* NavSourceButton = nullptr;
-    FlatButton* NavFavoriteButton = nullptr;
-    QFrame* HistoryPanel = nullptr;
-    QLabel* HistoryEmptyLabel = nullptr;
-    FlatButton* HistoryButton1 = nullptr;
-    FlatButton* HistoryButton2 = nullptr;
-    FlatButton* HistoryButton3 = nullptr;
-    FlatButton* HistoryButton4 = nullptr;
-    FlatButton* HistoryButton5 = nullptr;
-    FlatButton* HistoryButton6 = nullptr;
-    CardPanel* StatsPanel = nullptr;
-    QLabel* RecipeCountLabel = nullptr;
-    QLabel* DetailCountLabel = nullptr;
+    // Read-only views of the window's state.
+    const std::vector<SearchHit>& Results() const { return m_hits->values(); }
+    qint32 CurrentId() const { return m_currentId; }
+    // The store the window reads; for commands that read a formula afresh.
+    FormulaStore& Store() { return m_store; }
+    SearchScope CurrentScope() const { return m_currentScope; }
+    // The key that opens the recent searches as a menu beside their panel.
+    static QKeySequence HistoryMenuKeys();
 
-    CardPanel* StatusBar = nullptr;
-    QLabel* DateLabel = nullptr;
-    QLabel* DbLabel = nullptr;
-    QLabel* LinkLabel = nullptr;
+protected:
+    bool event(QEvent* event) override;
 
-    QFrame* MainArea = nullptr;
-    CardPanel* Toolbar = nullptr;
-    QLabel* ResultLabel = nullptr;
-    FlatButton* ClearButton = nullptr;
-    FlatButton* ExportButton = nullptr;
-    FlatButton* RandomButton = nullptr;
-    QFrame* Content = nullptr;
-    QFrame* Splitter = nullptr;
-    CardPanel* ListCard = nullptr;
-    QFrame* ListHeader = nullptr;
-    QLabel* ListTitleLabel = nullptr;
-    ListBox* ResultList = nullptr;
-    CardPanel* DetailCard = nullptr;
-    QFrame* DetailHeader = nullptr;
-    QLabel* DetailNameLabel = nullptr;
-    QFrame* DetailActions = nullptr;
-    FlatButton* CopyButton = nullptr;
-    FlatButton* FavoriteButton = nullptr;
-    QScrollArea* DetailScroll = nullptr;
-
-    // Added beside the stored layout: "组方检索" left of "重置", "类方" left of "复制全文".
-    FlatButton* CombinationButton = nullptr;
-    FlatButton* SimilarButton = nullptr;
-
-    CardPanel* SourceCard = nullptr;
-    QLabel* SourceTitleLabel = nullptr;
-    QPlainTextEdit* SourceMemo = nullptr;
-    CardPanel* EffectCard = nullptr;
-    QLabel* EffectTitleLabel = nullptr;
-    QPlainTextEdit* EffectMemo = nullptr;
-    CardPanel* IngredientsCard = nullptr;
-    QLabel* IngredientsTitleLabel = nullptr;
-    QPlainTextEdit* IngredientsMemo = nullptr;
-    CardPanel* PreparationCard = nullptr;
-    QLabel* PreparationTitleLabel = nullptr;
-    QPlainTextEdit* PreparationMemo = nullptr;
-    CardPanel* UsageCard = nullptr;
-    QLabel* UsageTitleLabel = nullptr;
-    QPlainTextEdit* UsageMemo = nullptr;
-    CardPanel* CautionCard = nullptr;
-    QLabel* CautionTitleLabel = nullptr;
-    QPlainTextEdit* CautionMemo = nullptr;
-    CardPanel* HerbCard = nullptr;
-    QLabel* HerbTitleLabel = nullptr;
-    ListBox* HerbList = nullptr;
-
-    // Single-shot, 320 ms, stopped at start.
-    QTimer* SearchTimer = nullptr;
-    // What the export asks of the save dialog; the file name is set each time.
-    SaveDialogRequest SaveDialog;
-
-    // ---- What the controls' notifications run (connected in ConnectControls) ----
+private:
+    // What the controls' notifications run (connected in ConnectControls).
     void SearchEditChange();
     // Enter in the search box.
     void SearchEditEnter();
@@ -144,7 +79,6 @@ public:
     void ResultClick();
     void ResultDblClick();
     void FavoriteClick();
-    void CopyClick();
     void RandomClick();
     void ExportClick();
     void ClearClick();
@@ -153,29 +87,11 @@ public:
     void CombinationClick();
     // "类方": the formulas nearest the one shown, compared side by side.
     void SimilarClick();
-    // Replaces what the herb dialogs ask (tests hand in a fixed table).
-    void SetHerbFinder(std::unique_ptr<HerbFinder> finder);
-    const CombinationQuery& LastCombination() const { return m_lastCombination; }
     // Lists the hits of a combination query as any search's hits, captioned with the query.
     void ShowCombinationHits(const CombinationQuery& query, const CombinationResult& result);
+    // Sets the search box's text and, where Qt would stay silent, still runs its handler.
+    void SetSearchText(const QString& text);
 
-    // ---- Read-only views of the window's state (for the window's own tests) ----
-    const std::vector<SearchHit>& Results() const { return m_hits->values(); }
-    qint32 CurrentId() const { return m_currentId; }
-    // The store the window reads; for commands that read a formula afresh.
-    FormulaStore& Store() { return m_store; }
-    SearchScope CurrentScope() const { return m_currentScope; }
-    qint32 HoverItem() const { return ResultList->HoverRow(); }
-    const std::array<FlatButton*, 6>& NavButtons() const { return m_navButtons; }
-    std::array<FlatButton*, 6> HistoryButtons() const;
-    DonateLink* donateLink() const { return m_donateLink; }
-    // The key that opens the recent searches as a menu beside their panel.
-    static QKeySequence HistoryMenuKeys();
-
-protected:
-    bool event(QEvent* event) override;
-
-private:
     void LoadStats();
     void RunSearch(bool recordHistory);
     void RefreshHistory();
@@ -201,6 +117,56 @@ private:
     void ApplyOuterMinimumSize();
     void Centre();
 
+    // The controls the window drives, from the stored layout in tree order.
+    QLabel* m_searchHint = nullptr;
+    QLineEdit* m_searchEdit = nullptr;
+    FlatButton* m_searchButton = nullptr;
+
+    QLabel* m_historyTitleLabel = nullptr;
+    // Indexed by scope.
+    std::array<FlatButton*, 6> m_navButtons{};
+    // Newest first.
+    std::array<FlatButton*, 6> m_historyButtons{};
+    QLabel* m_historyEmptyLabel = nullptr;
+    QLabel* m_recipeCountLabel = nullptr;
+    QLabel* m_detailCountLabel = nullptr;
+
+    CardPanel* m_statusBar = nullptr;
+    QLabel* m_linkLabel = nullptr;
+
+    CardPanel* m_toolbar = nullptr;
+    QLabel* m_resultLabel = nullptr;
+    FlatButton* m_clearButton = nullptr;
+    FlatButton* m_exportButton = nullptr;
+    FlatButton* m_randomButton = nullptr;
+    ListBox* m_resultList = nullptr;
+    CardPanel* m_detailCard = nullptr;
+    QFrame* m_detailHeader = nullptr;
+    QLabel* m_detailNameLabel = nullptr;
+    QFrame* m_detailActions = nullptr;
+    FlatButton* m_copyButton = nullptr;
+    FlatButton* m_favoriteButton = nullptr;
+    QScrollArea* m_detailScroll = nullptr;
+
+    // Added beside the stored layout: "组方检索" left of "重置", "类方" left of "复制全文".
+    FlatButton* m_combinationButton = nullptr;
+    FlatButton* m_similarButton = nullptr;
+
+    QPlainTextEdit* m_sourceMemo = nullptr;
+    QPlainTextEdit* m_effectMemo = nullptr;
+    QPlainTextEdit* m_ingredientsMemo = nullptr;
+    QPlainTextEdit* m_preparationMemo = nullptr;
+    QPlainTextEdit* m_usageMemo = nullptr;
+    CardPanel* m_cautionCard = nullptr;
+    QPlainTextEdit* m_cautionMemo = nullptr;
+    QLabel* m_herbTitleLabel = nullptr;
+    ListBox* m_herbList = nullptr;
+
+    // Single-shot, 320 ms, stopped at start.
+    QTimer* m_searchTimer = nullptr;
+    // What the export asks of the save dialog; the file name is set each time.
+    SaveDialogRequest m_saveDialog;
+
     QSize m_frameExtra;
     // Centred by its client size until the window manager tells the frame, then once more.
     bool m_centrePending = true;
@@ -212,7 +178,6 @@ private:
     FormulaStore& m_store;
     qint32 m_currentId = 0;
     SearchScope m_currentScope = SearchScope::All;
-    std::array<FlatButton*, 6> m_navButtons{};
     std::unique_ptr<HerbFinder> m_herbFinder;
     CombinationQuery m_lastCombination;
 };

@@ -20,36 +20,45 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Error");
 const QString InformationCaption = QStringLiteral("Information");
 
+} // namespace
+
 // The debounce and the hint rely on hearing about every change the program makes too, but
 // QLineEdit stays silent when the new text equals the old one (emptying an empty box).
-void SetSearchText(MainWindow& form, const QString& text) {
-    if (form.SearchEdit->text() == text)
-        form.SearchEditChange();
+void MainWindow::SetSearchText(const QString& text) {
+    if (m_searchEdit->text() == text)
+        SearchEditChange();
     else
-        form.SearchEdit->setText(text);
+        m_searchEdit->setText(text);
 }
 
-} // namespace
+void MainWindow::SearchAsUser(std::optional<SearchScope> scope, const QString& keyword) {
+    if (scope)
+        m_navButtons.at(std::size_t(*scope))->click();
+    if (!keyword.isEmpty()) {
+        m_searchEdit->setText(keyword);
+        emit m_searchEdit->returnPressed();
+    }
+}
 
 void MainWindow::SearchEditChange() {
     // The untrimmed text decides: a box of spaces has visible content and hides the hint.
-    SearchHint->setVisible(SearchEdit->text().isEmpty());
-    SearchTimer->stop();
-    SearchTimer->start();
+    m_searchHint->setVisible(m_searchEdit->text().isEmpty());
+    m_searchTimer->stop();
+    m_searchTimer->start();
 }
 
 void MainWindow::SearchEditEnter() {
-    SearchTimer->stop();
+    m_searchTimer->stop();
     RunSearch(true);
 }
 
 void MainWindow::SearchTimerTimer() {
-    SearchTimer->stop();
+    m_searchTimer->stop();
     RunSearch(false);
 }
 
 void MainWindow::SearchButtonClick() {
-    SearchTimer->stop();
+    m_searchTimer->stop();
     RunSearch(true);
 }
 
@@ -62,13 +71,13 @@ void MainWindow::NavClick(SearchScope scope) {
 }
 
 void MainWindow::HistoryClick(int index) {
-    const std::array<FlatButton*, 6> buttons = HistoryButtons();
+    const std::array<FlatButton*, 6>& buttons = m_historyButtons;
     if (index < 0 || index >= int(buttons.size()))
         return;
-    SetSearchText(*this, buttons[std::size_t(index)]->Caption());
+    SetSearchText(buttons[std::size_t(index)]->Caption());
     // Setting the text armed the debounce; the click itself runs the one search.
-    SearchTimer->stop();
-    SearchHint->hide();
+    m_searchTimer->stop();
+    m_searchHint->hide();
     RunSearch(true);
 }
 
@@ -92,14 +101,14 @@ void MainWindow::FavoriteClick() {
 void MainWindow::RandomClick() {
     try {
         WaitCursor busy;
-        SearchTimer->stop();
+        m_searchTimer->stop();
         const qint32 id = m_store.RandomRecipeId();
-        SetSearchText(*this, QString());
+        SetSearchText(QString());
         // The random formula stays on screen: no debounced search may replace it.
-        SearchTimer->stop();
-        SearchHint->show();
+        m_searchTimer->stop();
+        m_searchHint->show();
         ShowRecipe(id);
-        ResultLabel->setText(QStringLiteral("已随机选取一方：") + DetailNameLabel->text());
+        m_resultLabel->setText(QStringLiteral("已随机选取一方：") + m_detailNameLabel->text());
     } catch (const std::exception& failure) {
         Effects().ShowError(this, ErrorCaption,
                             QStringLiteral("随机查询失败：") + FailureMessage(failure));
@@ -107,10 +116,10 @@ void MainWindow::RandomClick() {
 }
 
 void MainWindow::ClearClick() {
-    SearchTimer->stop();
-    SetSearchText(*this, QString());
-    SearchTimer->stop();
-    SearchHint->show();
+    m_searchTimer->stop();
+    SetSearchText(QString());
+    m_searchTimer->stop();
+    m_searchHint->show();
     m_navButtons[std::size_t(m_currentScope)]->SetSelected(false);
     m_currentScope = SearchScope::All;
     m_navButtons[std::size_t(SearchScope::All)]->SetSelected(true);
@@ -118,20 +127,24 @@ void MainWindow::ClearClick() {
 }
 
 void MainWindow::FocusSearchBox() {
-    SearchEdit->setFocus(Qt::ShortcutFocusReason);
-    SearchEdit->selectAll();
+    m_searchEdit->setFocus(Qt::ShortcutFocusReason);
+    m_searchEdit->selectAll();
 }
 
 void MainWindow::EmptySearchBox() {
     // Emptying the box arms the debounce, so the list follows 320 ms later.
-    SetSearchText(*this, QString());
+    SetSearchText(QString());
 }
 
 void MainWindow::LinkClick() {
     Effects().OpenUrl(QUrl(AuthorPageUrl()));
 }
 
-void MainWindow::CopyClick() {
+bool MainWindow::CanCopy() const {
+    return m_currentId > 0 && m_copyButton->isEnabled();
+}
+
+void MainWindow::CopyShownFormula() {
     if (m_currentId <= 0)
         return;
     QString text;
@@ -151,8 +164,8 @@ void MainWindow::ExportClick() {
                                   QStringLiteral("当前没有可导出的结果。"));
         return;
     }
-    SaveDialog.FileName = ExportFileName(QDateTime::currentDateTime());
-    const QString path = Effects().AskSaveFileName(this, SaveDialog);
+    m_saveDialog.FileName = ExportFileName(QDateTime::currentDateTime());
+    const QString path = Effects().AskSaveFileName(this, m_saveDialog);
     if (path.isEmpty())
         return;
 

@@ -26,40 +26,40 @@ void MainWindow::ShowRecipe(qint32 id) {
         ClearDetail();
         return;
     }
-    DetailNameLabel->setText(recipe->Name);
-    CopyButton->setEnabled(true);
-    FavoriteButton->setEnabled(true);
+    m_detailNameLabel->setText(recipe->Name);
+    m_copyButton->setEnabled(true);
+    m_favoriteButton->setEnabled(true);
 
-    SourceMemo->setPlainText(recipe->Source);
-    EffectMemo->setPlainText(recipe->Effect);
-    IngredientsMemo->setPlainText(recipe->Ingredients);
-    PreparationMemo->setPlainText(recipe->Preparation);
-    UsageMemo->setPlainText(recipe->Usage);
-    CautionMemo->setPlainText(recipe->Caution);
-    CautionCard->setVisible(!TrimText(recipe->Caution).isEmpty());
+    m_sourceMemo->setPlainText(recipe->Source);
+    m_effectMemo->setPlainText(recipe->Effect);
+    m_ingredientsMemo->setPlainText(recipe->Ingredients);
+    m_preparationMemo->setPlainText(recipe->Preparation);
+    m_usageMemo->setPlainText(recipe->Usage);
+    m_cautionMemo->setPlainText(recipe->Caution);
+    m_cautionCard->setVisible(!TrimText(recipe->Caution).isEmpty());
 
     UpdateFavoriteButton();
 
     std::vector<HerbRow> herbs = m_store.Herbs(m_currentId);
-    HerbTitleLabel->setText(QStringLiteral("用药明细（%1 味）").arg(qsizetype(herbs.size())));
+    m_herbTitleLabel->setText(QStringLiteral("用药明细（%1 味）").arg(qsizetype(herbs.size())));
     m_herbs->setValues(std::move(herbs));
     // A new formula starts at its first herb, wherever the last one was scrolled to.
-    HerbList->scrollToTop();
+    m_herbList->scrollToTop();
 
-    DetailScroll->verticalScrollBar()->setValue(0);
+    m_detailScroll->verticalScrollBar()->setValue(0);
 }
 
 void MainWindow::ClearDetail() {
     m_currentId = 0;
-    DetailNameLabel->setText(kNoFormula);
-    CopyButton->setEnabled(false);
-    FavoriteButton->setEnabled(false);
+    m_detailNameLabel->setText(kNoFormula);
+    m_copyButton->setEnabled(false);
+    m_favoriteButton->setEnabled(false);
     SetFavoriteCaption(false);
-    for (QPlainTextEdit* memo :
-         {SourceMemo, EffectMemo, IngredientsMemo, PreparationMemo, UsageMemo, CautionMemo})
+    for (QPlainTextEdit* memo : {m_sourceMemo, m_effectMemo, m_ingredientsMemo, m_preparationMemo,
+                                 m_usageMemo, m_cautionMemo})
         memo->clear();
-    CautionCard->setVisible(false);
-    HerbTitleLabel->setText(QStringLiteral("用药明细"));
+    m_cautionCard->setVisible(false);
+    m_herbTitleLabel->setText(QStringLiteral("用药明细"));
     m_herbs->setValues({});
 }
 
@@ -73,9 +73,10 @@ void MainWindow::UpdateFavoriteButton() {
 }
 
 void MainWindow::SetFavoriteCaption(bool favorite) {
-    FavoriteButton->SetCaption(favorite ? kFavorite : kNotFavorite);
+    m_favoriteButton->SetCaption(favorite ? kFavorite : kNotFavorite);
     // Heard without the star, which a screen reader would spell out as a symbol.
-    FavoriteButton->setAccessibleName(favorite ? QStringLiteral("已收藏") : QStringLiteral("收藏"));
+    m_favoriteButton->setAccessibleName(favorite ? QStringLiteral("已收藏")
+                                                 : QStringLiteral("收藏"));
 }
 
 } // namespace lumora

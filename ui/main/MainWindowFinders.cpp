@@ -77,16 +77,16 @@ QString ShortcutTip(const QKeySequence& keys) {
 } // namespace
 
 void MainWindow::CreateFinderButtons() {
-    CombinationButton = CreateFinderButton(Toolbar, QStringLiteral("CombinationButton"),
-                                           QStringLiteral("组方检索"), false);
-    SimilarButton = CreateFinderButton(DetailHeader, QStringLiteral("SimilarButton"),
-                                       QStringLiteral("类方"), false);
-    SimilarButton->setEnabled(false);
+    m_combinationButton = CreateFinderButton(m_toolbar, QStringLiteral("CombinationButton"),
+                                             QStringLiteral("组方检索"), false);
+    m_similarButton = CreateFinderButton(m_detailHeader, QStringLiteral("SimilarButton"),
+                                         QStringLiteral("类方"), false);
+    m_similarButton->setEnabled(false);
     // The window's buttons follow their neighbours; no layout slot is taken.
     auto* watch = new NeighbourWatch(this, [this] { PlaceFinderButtons(); });
-    watch->Watch(ClearButton);
-    watch->Watch(DetailActions);
-    watch->Watch(CopyButton);
+    watch->Watch(m_clearButton);
+    watch->Watch(m_detailActions);
+    watch->Watch(m_copyButton);
     PlaceFinderButtons();
 
     const auto bind = [this](FlatButton* button, const QKeySequence& keys,
@@ -102,28 +102,28 @@ void MainWindow::CreateFinderButtons() {
         button->setToolTip(ShortcutTip(keys));
         button->setAccessibleDescription(button->toolTip());
     };
-    bind(CombinationButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_G)),
+    bind(m_combinationButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_G)),
          &MainWindow::CombinationClick);
-    bind(SimilarButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_J)),
+    bind(m_similarButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_J)),
          &MainWindow::SimilarClick);
-    SimilarButton->setAccessibleName(QStringLiteral("类方对比"));
+    m_similarButton->setAccessibleName(QStringLiteral("类方对比"));
 }
 
 void MainWindow::PlaceFinderButtons() {
-    if (!CombinationButton || !SimilarButton)
+    if (!m_combinationButton || !m_similarButton)
         return;
-    const QRect clear = ClearButton->geometry();
-    CombinationButton->setGeometry(clear.x() - kToolbarGap - kCombinationWidth, clear.y(),
-                                   kCombinationWidth, clear.height());
-    EndLabelBefore(ResultLabel, StoredWidth("ResultLabel"), CombinationButton->x() - kToolbarGap,
-                   false);
+    const QRect clear = m_clearButton->geometry();
+    m_combinationButton->setGeometry(clear.x() - kToolbarGap - kCombinationWidth, clear.y(),
+                                     kCombinationWidth, clear.height());
+    EndLabelBefore(m_resultLabel, StoredWidth("ResultLabel"),
+                   m_combinationButton->x() - kToolbarGap, false);
 
-    const QRect copy = CopyButton->geometry().translated(DetailActions->pos());
-    SimilarButton->setGeometry(copy.x() - kHeaderGap - kSimilarWidth, copy.y(), kSimilarWidth,
-                               copy.height());
-    SimilarButton->setEnabled(CopyButton->isEnabled());
-    EndLabelBefore(DetailNameLabel, StoredWidth("DetailNameLabel"), SimilarButton->x() - kHeaderGap,
-                   true);
+    const QRect copy = m_copyButton->geometry().translated(m_detailActions->pos());
+    m_similarButton->setGeometry(copy.x() - kHeaderGap - kSimilarWidth, copy.y(), kSimilarWidth,
+                                 copy.height());
+    m_similarButton->setEnabled(m_copyButton->isEnabled());
+    EndLabelBefore(m_detailNameLabel, StoredWidth("DetailNameLabel"),
+                   m_similarButton->x() - kHeaderGap, true);
 }
 
 void MainWindow::SetHerbFinder(std::unique_ptr<HerbFinder> finder) {
@@ -153,18 +153,18 @@ void MainWindow::ShowCombinationHits(const CombinationQuery& query,
                                      const CombinationResult& result) {
     // The hits replace the list like a search's, but the box is emptied and nothing is
     // recorded: the next ordinary search replaces them in turn.
-    SearchTimer->stop();
-    if (SearchEdit->text().isEmpty())
+    m_searchTimer->stop();
+    if (m_searchEdit->text().isEmpty())
         SearchEditChange();
     else
-        SearchEdit->setText(QString());
-    SearchTimer->stop();
-    SearchHint->show();
+        m_searchEdit->setText(QString());
+    m_searchTimer->stop();
+    m_searchHint->show();
 
     m_hits->setValues(result.hits);
-    ResultLabel->setText(CombinationCaption(query, result.total, int(result.hits.size())));
+    m_resultLabel->setText(CombinationCaption(query, result.total, int(result.hits.size())));
     if (!Results().empty()) {
-        ResultList->SetItemIndex(0);
+        m_resultList->SetItemIndex(0);
         ShowRecipe(Results().front().Id);
     } else {
         ClearDetail();

@@ -57,29 +57,29 @@ void MainWindow::CreateShortcuts() {
     }
 
     bind(HistoryMenuKeys(), [this] { ShowHistoryMenu(); });
-    for (FlatButton* button : HistoryButtons())
+    for (FlatButton* button : m_historyButtons)
         NameShortcut(button, HistoryMenuKeys(), QStringLiteral("最近搜索菜单"));
 
     const QKeySequence findKeys(QKeyCombination(Qt::ControlModifier, Qt::Key_F));
-    NameShortcut(SearchEdit, findKeys, QStringLiteral("转到搜索框"));
-    SearchButton->setToolTip(QStringLiteral("在搜索框中按 Enter"));
-    SearchButton->setAccessibleDescription(SearchButton->toolTip());
+    NameShortcut(m_searchEdit, findKeys, QStringLiteral("转到搜索框"));
+    m_searchButton->setToolTip(QStringLiteral("在搜索框中按 Enter"));
+    m_searchButton->setAccessibleDescription(m_searchButton->toolTip());
 
     const struct {
         FlatButton* Button;
         QKeySequence Keys;
         void (MainWindow::*Handler)();
     } commands[] = {
-        {CopyButton,
+        {m_copyButton,
          QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)),
-         &MainWindow::CopyClick},
-        {FavoriteButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_B)),
+         &MainWindow::CopyShownFormula},
+        {m_favoriteButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_B)),
          &MainWindow::FavoriteClick},
-        {RandomButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_R)),
+        {m_randomButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_R)),
          &MainWindow::RandomClick},
-        {ExportButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_S)),
+        {m_exportButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_S)),
          &MainWindow::ExportClick},
-        {ClearButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_L)),
+        {m_clearButton, QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_L)),
          &MainWindow::ClearClick},
     };
     for (const auto& command : commands) {
@@ -95,7 +95,7 @@ void MainWindow::CreateShortcuts() {
 
     const QKeySequence linkKeys = Alt(Qt::Key_L);
     bind(linkKeys, [this] { LinkClick(); });
-    NameShortcut(LinkLabel, linkKeys, QStringLiteral("打开作者主页"));
+    NameShortcut(m_linkLabel, linkKeys, QStringLiteral("打开作者主页"));
     if (m_donateLink) {
         const QKeySequence donateKeys = Alt(Qt::Key_D);
         bind(donateKeys, [this] { m_donateLink->click(); });
@@ -113,7 +113,7 @@ void MainWindow::ShowHistoryMenu() {
     menu->setAccessibleName(QStringLiteral("最近搜索"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     int shown = 0;
-    const std::array<FlatButton*, 6> buttons = HistoryButtons();
+    const std::array<FlatButton*, 6>& buttons = m_historyButtons;
     for (int index = 0; index < int(buttons.size()); ++index) {
         const FlatButton* button = buttons[std::size_t(index)];
         if (button->isHidden())
@@ -126,9 +126,9 @@ void MainWindow::ShowHistoryMenu() {
                 [this, index] { RunGuarded([&] { HistoryClick(index); }); });
     }
     if (shown == 0)
-        menu->addAction(HistoryEmptyLabel->text())->setEnabled(false);
+        menu->addAction(m_historyEmptyLabel->text())->setEnabled(false);
     // Opened beside the recent searches, where a mouse user finds them.
-    const QWidget* anchor = HistoryTitleLabel;
+    const QWidget* anchor = m_historyTitleLabel;
     menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
     if (QAction* first = menu->actions().value(0); first && first->isEnabled())
         menu->setActiveAction(first);

@@ -20,8 +20,8 @@ constexpr qint32 kHistoryRows = 6;
 } // namespace
 
 void MainWindow::RunSearch(bool recordHistory) {
-    const QString keyword = TrimText(SearchEdit->text());
-    SearchHint->setVisible(keyword.isEmpty());
+    const QString keyword = TrimText(m_searchEdit->text());
+    m_searchHint->setVisible(keyword.isEmpty());
 
     WaitCursor wait;
     QString failure;
@@ -43,8 +43,8 @@ void MainWindow::RefreshHistory() {
     // Everything is read before a button changes: a failed read leaves them as they were.
     const QStringList keywords = m_store.RecentKeywords(kHistoryRows);
 
-    HistoryEmptyLabel->setVisible(keywords.isEmpty());
-    const auto buttons = HistoryButtons();
+    m_historyEmptyLabel->setVisible(keywords.isEmpty());
+    const auto& buttons = m_historyButtons;
     for (qsizetype j = 0; j < qsizetype(buttons.size()); ++j) {
         FlatButton* button = buttons[std::size_t(j)];
         if (j < keywords.size()) {
@@ -58,17 +58,17 @@ void MainWindow::RefreshHistory() {
 void MainWindow::FillResults(std::vector<SearchHit> found) {
     m_hits->setValues(std::move(found));
 
-    const QString keyword = TrimText(SearchEdit->text());
+    const QString keyword = TrimText(m_searchEdit->text());
     const qint32 hits = qint32(Results().size());
     if (keyword.isEmpty()) {
         const qint32 total = StrToIntDef(m_store.Meta(QStringLiteral("recipe_count")), hits);
-        ResultLabel->setText(QStringLiteral("共 %1 条方剂（显示前 %2 条）").arg(total).arg(hits));
+        m_resultLabel->setText(QStringLiteral("共 %1 条方剂（显示前 %2 条）").arg(total).arg(hits));
     } else {
-        ResultLabel->setText(QStringLiteral("找到 %1 条匹配结果：「%2」").arg(hits).arg(keyword));
+        m_resultLabel->setText(QStringLiteral("找到 %1 条匹配结果：「%2」").arg(hits).arg(keyword));
     }
 
     if (!Results().empty()) {
-        ResultList->SetItemIndex(0);
+        m_resultList->SetItemIndex(0);
         ShowRecipe(Results().front().Id);
     } else {
         ClearDetail();
@@ -76,20 +76,20 @@ void MainWindow::FillResults(std::vector<SearchHit> found) {
 }
 
 void MainWindow::ConnectLists() {
-    ResultList->setModel(m_hits);
-    ResultList->setItemDelegate(new ResultItemDelegate(ResultList));
-    HerbList->setModel(m_herbs);
-    HerbList->setItemDelegate(new HerbItemDelegate(HerbList));
+    m_resultList->setModel(m_hits);
+    m_resultList->setItemDelegate(new ResultItemDelegate(m_resultList));
+    m_herbList->setModel(m_herbs);
+    m_herbList->setItemDelegate(new HerbItemDelegate(m_herbList));
 
     const auto guarded = [this](void (MainWindow::*handler)()) {
         return [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
     };
-    connect(ResultList, &ListBox::rowClicked, this, guarded(&MainWindow::ResultClick));
-    connect(ResultList, &ListBox::rowDoubleClicked, this, guarded(&MainWindow::ResultDblClick));
+    connect(m_resultList, &ListBox::rowClicked, this, guarded(&MainWindow::ResultClick));
+    connect(m_resultList, &ListBox::rowDoubleClicked, this, guarded(&MainWindow::ResultDblClick));
 }
 
 void MainWindow::ResultClick() {
-    const int index = ResultList->ItemIndex();
+    const int index = m_resultList->ItemIndex();
     if (index < 0 || index >= int(Results().size()))
         return;
     ShowRecipe(Results()[std::size_t(index)].Id);

@@ -36,9 +36,9 @@ void AddDetailEntries(MainWindow& window, QMenu& menu) {
     MainWindow* target = &window;
     QAction* copy = menu.addAction(QStringLiteral("复制全文"));
     copy->setObjectName(QStringLiteral("CopyAllAction"));
-    copy->setEnabled(shown && window.CopyButton->isEnabled());
+    copy->setEnabled(window.CanCopy());
     QObject::connect(copy, &QAction::triggered, &window,
-                     [target] { RunGuarded([&] { target->CopyClick(); }); });
+                     [target] { RunGuarded([&] { target->CopyShownFormula(); }); });
     QAction* print = menu.addAction(QStringLiteral("打印…"));
     print->setObjectName(QStringLiteral("PrintAction"));
     print->setEnabled(shown);
@@ -131,7 +131,8 @@ void ExportShownFormulaPdf(MainWindow& window) {
     }
 }
 
-void InstallPrintCommands(MainWindow& window) {
+void InstallPrintCommands(MainWindow& window, QWidget& detailPane,
+                          std::initializer_list<QPlainTextEdit*> memos) {
     MainWindow* target = &window;
     auto* keys =
         new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_P)), &window);
@@ -139,13 +140,13 @@ void InstallPrintCommands(MainWindow& window) {
     QObject::connect(keys, &QShortcut::activated, &window,
                      [target] { RunGuarded([&] { PrintShownFormula(*target); }); });
 
-    window.DetailCard->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(window.DetailCard, &QWidget::customContextMenuRequested, &window,
-                     [target](const QPoint& at) {
-                         Popup(DetailContextMenu(*target), target->DetailCard->mapToGlobal(at));
+    detailPane.setContextMenuPolicy(Qt::CustomContextMenu);
+    QWidget* pane = &detailPane;
+    QObject::connect(pane, &QWidget::customContextMenuRequested, &window,
+                     [target, pane](const QPoint& at) {
+                         Popup(DetailContextMenu(*target), pane->mapToGlobal(at));
                      });
-    for (QPlainTextEdit* memo : {window.SourceMemo, window.EffectMemo, window.IngredientsMemo,
-                                 window.PreparationMemo, window.UsageMemo, window.CautionMemo}) {
+    for (QPlainTextEdit* memo : memos) {
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
         // A scroll area reports the point in its viewport's coordinates.
         QObject::connect(

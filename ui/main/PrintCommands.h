@@ -2,10 +2,12 @@
 
 #include <QPoint>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 
 class QMenu;
 class QPlainTextEdit;
+class QWidget;
 
 namespace lumora {
 
@@ -13,7 +15,8 @@ class MainWindow;
 
 // Printing and PDF of the shown formula: Ctrl+P, the detail pane's context menu and the
 // memos' context menus, which keep the editor's own entries.
-void InstallPrintCommands(MainWindow& window);
+void InstallPrintCommands(MainWindow& window, QWidget& detailPane,
+                          std::initializer_list<QPlainTextEdit*> memos);
 
 // The detail pane's menu: "复制全文", "打印…", "导出 PDF…".
 std::unique_ptr<QMenu> DetailContextMenu(MainWindow& window);
