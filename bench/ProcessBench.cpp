@@ -136,7 +136,7 @@ std::map<std::string, double> RunChild(std::size_t size, const char* mode, QStri
         if (parts.size() == 2)
             report[parts[0].toStdString()] = parts[1].toDouble();
         else if (parts.size() == 3)
-            report[(parts[0] + "_" + parts[1]).toStdString()] = parts[2].toDouble();
+            report[QByteArray(parts[0] + "_" + parts[1]).toStdString()] = parts[2].toDouble();
     }
     return report;
 }

@@ -42,7 +42,7 @@ void BareSearch(benchmark::State& state, std::size_t size, SearchScope scope, QS
     };
 
     sqlite3* db = nullptr;
-    const std::string path = (DatabaseFolder(size) + "/tcm.sqlite").toStdString();
+    const std::string path = QString(DatabaseFolder(size) + "/tcm.sqlite").toStdString();
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 5000);
     std::int64_t hits = 0;

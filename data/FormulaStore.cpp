@@ -180,12 +180,14 @@ std::vector<SearchHit> FormulaStore::Search(SearchScope scope, const QString& ke
         const QByteArray initBytes = initPattern.toUtf8();
         const bool initialsMayMatch = PatternMayMatchAscii(
             std::string_view(initBytes.constData(), std::size_t(initBytes.size())));
+        // The pattern ends where its first NUL byte is: then it may no longer end with "%".
+        const bool namesByChunk = !patternBytes.contains('\0');
         try {
             const WellFormedTexts wellFormed(m_connection->Like());
-            if (auto hits = RunAidedSearch(
-                    *m_connection,
-                    AidedSearchLines(scope, hasKeyword, herbTextLiteral, initialsMayMatch), pattern,
-                    initPattern, limit))
+            if (auto hits = RunAidedSearch(*m_connection,
+                                           AidedSearchLines(scope, hasKeyword, herbTextLiteral,
+                                                            initialsMayMatch, namesByChunk),
+                                           pattern, initPattern, limit))
                 return std::move(*hits);
         } catch (const DatabaseError&) {
             // A lock held past the busy timeout is the answer; waiting again is not.

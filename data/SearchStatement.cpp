@@ -63,7 +63,7 @@ QStringList PlainSearchLines(SearchScope scope, bool hasKeyword) {
 }
 
 QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLiteral,
-                             bool initialsMayMatch) {
+                             bool initialsMayMatch, bool namesByChunk) {
     QString condition;
     if (hasKeyword) {
         if (scope == SearchScope::Herb && herbTextLiteral)
@@ -111,6 +111,25 @@ QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLi
         scope == SearchScope::Favorite
             ? QStringLiteral(" and r.id in (select f.recipe_id from favorite f)")
             : QString();
+    // The names after the first hits are looked at only in the chunks whose names can
+    // match (search_aid::NameChunkTable), chunk after chunk, each in id order: the order by
+    // is the scan's own. The favourites are few and read by id, without chunks.
+    QString laterNames;
+    if (namesByChunk && scope != SearchScope::Favorite)
+        laterNames = QStringLiteral("later_names as materialized (select r.id from name_chunk c "
+                                    "cross join recipe r") +
+                     laterNamesIndex +
+                     QStringLiteral(" where c.last_id > (select max(id) from first_hits) and "
+                                    "c.names like :namekw and r.id between c.first_id and "
+                                    "c.last_id and r.id > (select max(id) from first_hits)") +
+                     QStringLiteral(" and r.name like :namekw") + condition +
+                     QStringLiteral(" order by c.last_id, r.id");
+    else
+        laterNames = QStringLiteral("later_names as materialized (select r.id from recipe r") +
+                     laterNamesIndex +
+                     QStringLiteral(" where r.id > (select max(id) from first_hits)") + favourites +
+                     QStringLiteral(" and r.name like :namekw") + condition +
+                     QStringLiteral(" order by r.id");
     // Only the rows kept are read from the table and get their herbs counted. The ids are
     // unique (the builder's primary key), so the order by band and id is the plain one.
     // The aid is asked once, in the same transaction as the data: without it the scans
@@ -126,10 +145,7 @@ QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLi
             scopeIndex,
         QStringLiteral(" where (select current from aid)") + favourites + condition,
         QStringLiteral(" order by r.id limit :lim),"),
-        QStringLiteral("later_names as materialized (select r.id from recipe r") + laterNamesIndex,
-        QStringLiteral(" where r.id > (select max(id) from first_hits)") + favourites +
-            QStringLiteral(" and r.name like :namekw") + condition,
-        QStringLiteral(" order by r.id"),
+        laterNames,
         // Without a limit (negative, as in the plain statement) or below it, the first hits
         // are all there are.
         QStringLiteral(" limit case when :lim < 0 or (select count(1) from first_hits) < :lim"),

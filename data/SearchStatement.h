@@ -24,8 +24,10 @@ QStringList PlainSearchLines(SearchScope scope, bool hasKeyword);
 // is "%text%" with a non-empty text that a byte search can answer (LiteralOfPattern) and
 // that holds no search_aid::HerbSeparator. initialsMayMatch may be cleared only when init
 // is a pattern that no ASCII text matches (PatternMayMatchAscii): then the initials, all
-// ASCII in such a file, are not read.
+// ASCII in such a file, are not read. namesByChunk may be set only when namekw starts and
+// ends with "%" and holds no NUL byte: then the names after the first hits are looked for
+// in lumora-db's name chunks.
 QStringList AidedSearchLines(SearchScope scope, bool hasKeyword, bool herbTextLiteral,
-                             bool initialsMayMatch = true);
+                             bool initialsMayMatch = true, bool namesByChunk = false);
 
 } // namespace lumora

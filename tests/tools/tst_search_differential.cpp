@@ -307,6 +307,29 @@ private slots:
                  "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
         QVERIFY(AidIsCurrent(m_files.value(QStringLiteral("index dropped"))));
 
+        // The name chunks changed by another tool: the aid must step aside, or the later
+        // names of the first band would be looked for in chunks that no longer hold them.
+        AddBuilt(QStringLiteral("chunks edited"), SyntheticFormulas(300, 5),
+                 "update name_chunk set names = '';"
+                 "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
+        QVERIFY(!AidIsCurrent(m_files.value(QStringLiteral("chunks edited"))));
+        // A name with a NUL byte at the head of a chunk whose later names match: LIKE reads
+        // each name up to its NUL, and the chunk must hold the rest of them. Sources that end
+        // in "a" and names after them that do too: a keyword with a NUL byte ("a\0b") is the
+        // pattern "%a", which a chunk, ending with its separator, would not match.
+        std::vector<builder::Formula> nul = SyntheticFormulas(300, 6);
+        for (builder::Formula& f : nul) {
+            if (f.Id <= 3)
+                f.Source += "a";
+            else if (f.Id == 65)
+                f.Name = std::string("无\0名", 7);
+            else if (f.Id > 65 && f.Id <= 70)
+                f.Name = "伤寒" + f.Name + "a";
+        }
+        AddBuilt(QStringLiteral("names with NUL"), nul,
+                 "insert into favorite(recipe_id, note, created_at) values(66, '', '');");
+        QVERIFY(AidIsCurrent(m_files.value(QStringLiteral("names with NUL"))));
+
         const QString hostile = m_root.filePath(QStringLiteral("hostile"));
         QDir().mkpath(hostile);
         Exec(hostile + QStringLiteral("/tcm.sqlite"), test::ForeignSchemaSql);

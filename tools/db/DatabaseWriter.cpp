@@ -314,9 +314,42 @@ void WriteUserData(Database& db, const UserData& data, const std::unordered_set<
     }
 }
 
-// The row that says the derived data is current, and the triggers that take it away on
-// any later change to the formula tables.
+// The names as their LIKE reads them, in chunks (data/SearchAid.h).
+void WriteNameChunks(Database& db) {
+    db.Exec(search_aid::NameChunkTable);
+    Database::Statement names(db, "select id, name from recipe order by id");
+    Database::Statement chunk(db,
+                              "insert into name_chunk(last_id, first_id, names) values(?, ?, ?)");
+    std::string text;
+    std::int64_t firstId = 0;
+    std::int64_t lastId = 0;
+    int count = 0;
+    const auto flush = [&] {
+        chunk.Bind(1, lastId);
+        chunk.Bind(2, firstId);
+        chunk.Bind(3, text);
+        chunk.Run();
+        text.clear();
+        count = 0;
+    };
+    while (names.Step()) {
+        lastId = names.Int(0);
+        if (count == 0)
+            firstId = lastId;
+        // Text() ends at the first NUL byte, as LIKE does.
+        text += names.Text(1);
+        text += search_aid::NameSeparator;
+        if (++count == search_aid::NameChunkSize)
+            flush();
+    }
+    if (count > 0)
+        flush();
+}
+
+// The derived data, the row that says it is current, and the triggers that take the row
+// away on any later change to the formula tables or the derived data.
 void WriteSearchAid(Database& db) {
+    WriteNameChunks(db);
     Database::Statement meta(db, "insert into meta(key, value) values(?, ?)");
     meta.Bind(1, search_aid::MetaKey);
     meta.Bind(2, search_aid::MetaValue);
