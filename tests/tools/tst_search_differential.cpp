@@ -313,15 +313,17 @@ private slots:
                  "update name_chunk set names = '';"
                  "insert into favorite(recipe_id, note, created_at) values(5, '', '');");
         QVERIFY(!AidIsCurrent(m_files.value(QStringLiteral("chunks edited"))));
-        // A name with a NUL byte at the head of a chunk whose later names match: LIKE reads
-        // each name up to its NUL, and the chunk must hold the rest of them. Sources that end
-        // in "a" and names after them that do too: a keyword with a NUL byte ("a\0b") is the
-        // pattern "%a", which a chunk, ending with its separator, would not match.
+        // The source scope's first three hits of 伤寒 are formulas 1 to 3, and formulas 66
+        // to 70 rank before them by their names, in the chunk after the first. A name with a
+        // NUL byte heads that chunk: LIKE reads each name up to its NUL, and the chunk must
+        // hold the names after it. The same formulas' sources and names end in "a": a keyword
+        // with a NUL byte ("a\0b") is the pattern "%a", which no chunk matches, each ending
+        // with its separator.
         std::vector<builder::Formula> nul = SyntheticFormulas(300, 6);
         for (builder::Formula& f : nul) {
-            if (f.Id <= 3)
-                f.Source += "a";
-            else if (f.Id == 65)
+            if (f.Id <= 3 || (f.Id > 65 && f.Id <= 70))
+                f.Source = "《伤寒论》a";
+            if (f.Id == 65)
                 f.Name = std::string("无\0名", 7);
             else if (f.Id > 65 && f.Id <= 70)
                 f.Name = "伤寒" + f.Name + "a";
