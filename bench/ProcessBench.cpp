@@ -55,12 +55,13 @@ void RunSearches(MainWindow& form, PaintWatch& watch) {
     for (int i = 1; i <= kMemorySearches; ++i) {
         watch.Reset();
         if (i % 2 == 0) {
-            form.SearchEdit->setText(QString::fromUtf8(kMemoryKeywords[(i / 2) % keywords]));
-            form.SearchTimerTimer();
+            Control<QLineEdit>(form, "SearchEdit")
+                .setText(QString::fromUtf8(kMemoryKeywords[(i / 2) % keywords]));
+            FireTimer(Control<QTimer>(form, "SearchTimer"));
         } else {
-            form.NavClick(SearchScope((i / 2) % 6));
+            ChooseScope(form, SearchScope((i / 2) % 6));
         }
-        WaitForPaint(watch, form.ResultList->viewport());
+        WaitForPaint(watch, Control<ListBox>(form, "ResultList").viewport());
         if (i % kMemorySample == 0)
             std::printf("rss_after %d %.1f\n", i, ResidentMb());
     }
@@ -90,7 +91,7 @@ private:
         std::printf("first_paint_ms %.3f\ncpu_ms %.3f\nrss_mb %.1f\n", elapsed, ProcessCpuMs(),
                     ResidentMb());
         if (m_memory) {
-            Watch.Watch(Form->ResultList->viewport());
+            Watch.Watch(Control<ListBox>(*Form, "ResultList").viewport());
             RunSearches(*Form, Watch);
             std::printf("peak_mb %.1f\n", PeakResidentMb());
         }
@@ -201,13 +202,13 @@ int RunWindowChild(int argc, char** argv) {
     const std::int64_t spawned = std::stoll(argv[3]);
     FirstPaint watcher(memory, spawned);
     int programArgc = 1; // the program takes no arguments
-    return RunLumora(programArgc, argv,
-                     [&watcher](FormulaStore& store) -> std::unique_ptr<QWidget> {
-                         std::unique_ptr<QWidget> window = CreateMainWindow(store);
-                         watcher.Form = static_cast<MainWindow*>(window.get());
-                         watcher.Form->ResultList->viewport()->installEventFilter(&watcher);
-                         return window;
-                     });
+    return RunLumora(
+        programArgc, argv, [&watcher](FormulaStore& store) -> std::unique_ptr<QWidget> {
+            std::unique_ptr<QWidget> window = CreateMainWindow(store);
+            watcher.Form = static_cast<MainWindow*>(window.get());
+            Control<ListBox>(*watcher.Form, "ResultList").viewport()->installEventFilter(&watcher);
+            return window;
+        });
 }
 
 } // namespace lumora::bench

@@ -32,11 +32,11 @@ double ThreadCpuMs() {
 // searches that this runs finish painting; the debounce timer is left stopped.
 void Prepare(BenchWindow& w, SearchScope scope, const QString& keyword) {
     MainWindow& form = *w.Form;
-    form.SearchEdit->setText(keyword);
+    Control<QLineEdit>(form, "SearchEdit").setText(keyword);
     w.Watch.Reset();
-    form.NavClick(scope);
-    form.SearchTimer->stop();
-    WaitForPaint(w.Watch, form.ResultList->viewport());
+    ChooseScope(form, scope);
+    Control<QTimer>(form, "SearchTimer").stop();
+    WaitForPaint(w.Watch, Control<ListBox>(form, "ResultList").viewport());
 }
 
 // Each pass first runs the same search on the window's own connection, database only
@@ -47,6 +47,8 @@ void TimerToPaint(benchmark::State& state, std::size_t size, SearchScope scope, 
     BenchWindow& w = WindowFor(size);
     MainWindow& form = *w.Form;
     Prepare(w, scope, keyword);
+    QTimer& timer = Control<QTimer>(form, "SearchTimer");
+    QWidget* results = Control<ListBox>(form, "ResultList").viewport();
     double detailPaints = 0;
     double dbWall = 0;
     double dbCpu = 0;
@@ -62,8 +64,8 @@ void TimerToPaint(benchmark::State& state, std::size_t size, SearchScope scope, 
         w.Watch.Reset();
         state.ResumeTiming();
 
-        form.SearchTimerTimer();
-        if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
+        FireTimer(timer);
+        if (!WaitForPaint(w.Watch, results)) {
             state.SkipWithError("the result list was not painted");
             break;
         }
@@ -85,7 +87,7 @@ void FillResults200(benchmark::State& state) {
     for (auto _ : state) {
         w.Watch.Reset();
         CallFillResults(form, form.Results());
-        if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
+        if (!WaitForPaint(w.Watch, Control<ListBox>(form, "ResultList").viewport())) {
             state.SkipWithError("the result list was not painted");
             break;
         }
@@ -100,12 +102,12 @@ void ShowRecipe50(benchmark::State& state) {
     for (auto _ : state) {
         w.Watch.Reset();
         CallShowRecipe(form, LongFormulaId(size));
-        if (!WaitForPaint(w.Watch, form.SourceMemo->viewport())) {
+        if (!WaitForPaint(w.Watch, Control<QPlainTextEdit>(form, "SourceMemo").viewport())) {
             state.SkipWithError("the detail pane was not painted");
             break;
         }
     }
-    state.counters["herb_rows"] = double(form.HerbList->Count());
+    state.counters["herb_rows"] = double(Control<ListBox>(form, "HerbList").Count());
 }
 
 // One pass scrolls the 200 hits from the top to the bottom one item per frame; a frame is
@@ -114,14 +116,15 @@ void Scroll(benchmark::State& state) {
     BenchWindow& w = WindowFor(std::size_t(state.range(0)));
     MainWindow& form = *w.Form;
     Prepare(w, SearchScope::All, QString::fromUtf8(kScopes[0].RichKeyword));
-    QScrollBar* bar = form.ResultList->verticalScrollBar();
+    QWidget* results = Control<ListBox>(form, "ResultList").viewport();
+    QScrollBar* bar = Control<ListBox>(form, "ResultList").verticalScrollBar();
     std::vector<double> wall;
     std::vector<double> cpu;
     for (auto _ : state) {
         state.PauseTiming();
         w.Watch.Reset();
         bar->setValue(0);
-        WaitForPaint(w.Watch, form.ResultList->viewport());
+        WaitForPaint(w.Watch, results);
         wall.clear();
         cpu.clear();
         state.ResumeTiming();
@@ -130,7 +133,7 @@ void Scroll(benchmark::State& state) {
             const double cpuStart = ThreadCpuMs();
             w.Watch.Reset();
             bar->setValue(value);
-            if (!WaitForPaint(w.Watch, form.ResultList->viewport())) {
+            if (!WaitForPaint(w.Watch, results)) {
                 state.SkipWithError("a scroll step was not painted");
                 return;
             }

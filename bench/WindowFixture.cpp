@@ -1,12 +1,17 @@
 #include "bench/WindowFixture.h"
 
 #include "bench/BenchDatabases.h"
+#include "data/TextRules.h"
+#include "ui/main/DetailPane.h"
+#include "ui/main/HitList.h"
+#include "ui/theme/FlatButton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
@@ -16,22 +21,22 @@ namespace lumora::bench {
 
 namespace {
 
-// An explicit instantiation may name private members; this hands out pointers to the
-// window's private steps without a friend declaration in the window itself.
-using FillResultsStep = void (MainWindow::*)(std::vector<SearchHit>);
-using ShowRecipeStep = void (MainWindow::*)(qint32);
+// An explicit instantiation may name private members; this hands out the window's private
+// parts without a friend declaration in the window itself.
+using HitListPart = HitList* MainWindow::*;
+using DetailPanePart = DetailPane* MainWindow::*;
 
-FillResultsStep FillResultsPointer();
-ShowRecipeStep ShowRecipePointer();
+HitListPart HitListPointer();
+DetailPanePart DetailPanePointer();
 
-template <FillResultsStep Step> struct FillResultsAccess {
-    friend FillResultsStep FillResultsPointer() { return Step; }
+template <HitListPart Part> struct HitListAccess {
+    friend HitListPart HitListPointer() { return Part; }
 };
-template <ShowRecipeStep Step> struct ShowRecipeAccess {
-    friend ShowRecipeStep ShowRecipePointer() { return Step; }
+template <DetailPanePart Part> struct DetailPaneAccess {
+    friend DetailPanePart DetailPanePointer() { return Part; }
 };
-template struct FillResultsAccess<&MainWindow::FillResults>;
-template struct ShowRecipeAccess<&MainWindow::ShowRecipe>;
+template struct HitListAccess<&MainWindow::m_hitList>;
+template struct DetailPaneAccess<&MainWindow::m_detail>;
 
 std::unique_ptr<BenchWindow>& Current() {
     static std::unique_ptr<BenchWindow> window;
@@ -76,13 +81,13 @@ BenchWindow::BenchWindow(std::size_t formulas)
     : Formulas(formulas), Data(DatabaseFolder(formulas)) {
     Data.Connect();
     Form = std::make_unique<MainWindow>(Data);
-    Watch.Watch(Form->ResultList->viewport());
-    Watch.Watch(Form->HerbList->viewport());
-    Watch.Watch(Form->DetailNameLabel);
-    Watch.Watch(Form->SourceMemo->viewport());
-    Watch.Watch(Form->EffectMemo->viewport());
+    Watch.Watch(Control<ListBox>(*Form, "ResultList").viewport());
+    Watch.Watch(Control<ListBox>(*Form, "HerbList").viewport());
+    Watch.Watch(&Control<QLabel>(*Form, "DetailNameLabel"));
+    Watch.Watch(Control<QPlainTextEdit>(*Form, "SourceMemo").viewport());
+    Watch.Watch(Control<QPlainTextEdit>(*Form, "EffectMemo").viewport());
     Form->show();
-    WaitForPaint(Watch, Form->ResultList->viewport());
+    WaitForPaint(Watch, Control<ListBox>(*Form, "ResultList").viewport());
 }
 
 BenchWindow::~BenchWindow() {
@@ -91,10 +96,10 @@ BenchWindow::~BenchWindow() {
 
 bool DetailPainted(const BenchWindow& window) {
     const MainWindow& form = *window.Form;
-    return window.Watch.Painted(form.DetailNameLabel) ||
-           window.Watch.Painted(form.SourceMemo->viewport()) ||
-           window.Watch.Painted(form.EffectMemo->viewport()) ||
-           window.Watch.Painted(form.HerbList->viewport());
+    return window.Watch.Painted(&Control<QLabel>(form, "DetailNameLabel")) ||
+           window.Watch.Painted(Control<QPlainTextEdit>(form, "SourceMemo").viewport()) ||
+           window.Watch.Painted(Control<QPlainTextEdit>(form, "EffectMemo").viewport()) ||
+           window.Watch.Painted(Control<ListBox>(form, "HerbList").viewport());
 }
 
 BenchWindow& WindowFor(std::size_t formulas) {
@@ -110,12 +115,24 @@ void CloseWindow() {
     Current().reset();
 }
 
+void FireTimer(QTimer& timer) {
+    QMetaObject::invokeMethod(&timer, "timeout");
+}
+
+void ChooseScope(MainWindow& form, SearchScope scope) {
+    static const char* const buttons[] = {"NavAllButton",    "NavNameButton",
+                                          "NavHerbButton",   "NavEffectButton",
+                                          "NavSourceButton", "NavFavoriteButton"};
+    Control<FlatButton>(form, buttons[std::size_t(scope)]).click();
+}
+
 void CallFillResults(MainWindow& form, std::vector<SearchHit> hits) {
-    (form.*FillResultsPointer())(std::move(hits));
+    (form.*HitListPointer())
+        ->ShowSearchHits(TrimText(Control<QLineEdit>(form, "SearchEdit").text()), std::move(hits));
 }
 
 void CallShowRecipe(MainWindow& form, qint32 id) {
-    (form.*ShowRecipePointer())(id);
+    (form.*DetailPanePointer())->Show(id);
 }
 
 void WithSpread(benchmark::internal::Benchmark* b) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/FormulaStore.h"
+#include "ui/main/ListBox.h"
 #include "ui/main/MainWindow.h"
 
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <memory>
@@ -50,7 +52,17 @@ bool DetailPainted(const BenchWindow& window);
 BenchWindow& WindowFor(std::size_t formulas);
 void CloseWindow();
 
-// The window's private steps, reached without changing the window for the benchmark.
+// A control of the window by the object name the stored layout gives it.
+template <class T> T& Control(const MainWindow& form, const char* name) {
+    return *form.findChild<T*>(QString::fromLatin1(name));
+}
+// What the debounce timer runs when its time is up, at once.
+void FireTimer(QTimer& timer);
+// The scope's button clicked.
+void ChooseScope(MainWindow& form, SearchScope scope);
+
+// The window's private steps (the result list's and the detail pane's), reached without
+// changing the window for the benchmark.
 void CallFillResults(MainWindow& form, std::vector<SearchHit> hits);
 void CallShowRecipe(MainWindow& form, qint32 id);
 

@@ -7,6 +7,7 @@
 #include "data/FormulaStore.h"
 #include "ui/export/CsvExport.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/ValueListModel.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QLabel>

@@ -3,10 +3,14 @@
 #include "data/TextRules.h"
 #include "ui/combination/HerbFinder.h"
 #include "ui/donate/DonateLink.h"
+#include "ui/main/DetailPane.h"
+#include "ui/main/HitList.h"
 #include "ui/main/Label.h"
+#include "ui/main/ListBox.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/NumberFormat.h"
 #include "ui/main/PrintCommands.h"
+#include "ui/main/SearchController.h"
 #include "ui/main/UnhandledFailure.h"
 #include "ui/main/WindowZoom.h"
 #include "ui/main/ZoomSettings.h"
@@ -65,24 +69,11 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
     Take(layout, "ClearButton", m_clearButton);
     Take(layout, "ExportButton", m_exportButton);
     Take(layout, "RandomButton", m_randomButton);
-    Take(layout, "ResultList", m_resultList);
-    Take(layout, "DetailCard", m_detailCard);
     Take(layout, "DetailHeader", m_detailHeader);
     Take(layout, "DetailNameLabel", m_detailNameLabel);
     Take(layout, "DetailActions", m_detailActions);
     Take(layout, "CopyButton", m_copyButton);
     Take(layout, "FavoriteButton", m_favoriteButton);
-    Take(layout, "DetailScroll", m_detailScroll);
-    Take(layout, "SourceMemo", m_sourceMemo);
-    Take(layout, "EffectMemo", m_effectMemo);
-    Take(layout, "IngredientsMemo", m_ingredientsMemo);
-    Take(layout, "PreparationMemo", m_preparationMemo);
-    Take(layout, "UsageMemo", m_usageMemo);
-    Take(layout, "CautionCard", m_cautionCard);
-    Take(layout, "CautionMemo", m_cautionMemo);
-    Take(layout, "HerbTitleLabel", m_herbTitleLabel);
-    Take(layout, "HerbList", m_herbList);
-    Take(layout, "SearchTimer", m_searchTimer);
     if (const ControlPlace* dialog = FindControlPlace(QStringLiteral("SaveDialog"))) {
         const QStringList filter = QString::fromUtf8(dialog->Filter).split(u'|');
         m_saveDialog.Title = QString::fromUtf8(dialog->Caption);
@@ -94,15 +85,14 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
     m_searchHint->raise();
 
     // The hit list starts empty; no formula, the whole database, no hover.
-    m_currentId = 0;
-    m_currentScope = SearchScope::All;
+    CreateParts(layout);
 
     // The outer window may not become smaller than 1024 x 680; until the frame is
     // known the client area is held to that size.
     setMinimumSize(kDesignedOuterMinimum);
 
     // The whole database selected.
-    m_navButtons[std::size_t(m_currentScope)]->SetSelected(true);
+    m_navButtons[std::size_t(m_search->Scope())]->SetSelected(true);
     CreateFinderButtons();
     ConnectControls();
 
@@ -111,12 +101,12 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
 
     // Statistics, then the first search, all before the window is first shown.
     LoadStats();
-    RunSearch(false);
+    m_search->Refresh();
 
     CreateShortcuts();
-    InstallPrintCommands(*this, *m_detailCard,
-                         {m_sourceMemo, m_effectMemo, m_ingredientsMemo, m_preparationMemo,
-                          m_usageMemo, m_cautionMemo});
+    CardPanel* detailCard = nullptr;
+    Take(layout, "DetailCard", detailCard);
+    InstallPrintCommands(*this, *detailCard, m_memos);
     // The zoom level is kept beside the database, which is beside the program.
     const QString programDir = m_store.DatabasePath().isEmpty()
                                    ? QCoreApplication::applicationDirPath()
@@ -128,6 +118,77 @@ MainWindow::MainWindow(FormulaStore& store, QWidget* parent) : QWidget(parent), 
 
 MainWindow::~MainWindow() = default;
 
+const std::vector<SearchHit>& MainWindow::Results() const {
+    return m_hitList->Hits();
+}
+
+qint32 MainWindow::CurrentId() const {
+    return m_detail->CurrentId();
+}
+
+SearchScope MainWindow::CurrentScope() const {
+    return m_search->Scope();
+}
+
+void MainWindow::CreateParts(const LoadedLayout& layout) {
+    QTimer* timer = nullptr;
+    Take(layout, "SearchTimer", timer);
+    m_search = new SearchController(m_store, *timer, *this, this);
+
+    ListBox* results = nullptr;
+    Take(layout, "ResultList", results);
+    m_hitList = new HitList(m_store, *results, *m_resultLabel, this);
+
+    DetailControls detail;
+    detail.Name = m_detailNameLabel;
+    detail.Copy = m_copyButton;
+    detail.Favorite = m_favoriteButton;
+    const char* const memos[] = {"SourceMemo",      "EffectMemo", "IngredientsMemo",
+                                 "PreparationMemo", "UsageMemo",  "CautionMemo"};
+    for (std::size_t i = 0; i < m_memos.size(); ++i)
+        Take(layout, memos[i], m_memos[i]);
+    detail.Memos = m_memos;
+    Take(layout, "CautionCard", detail.CautionCard);
+    Take(layout, "HerbTitleLabel", detail.HerbTitle);
+    Take(layout, "HerbList", detail.Herbs);
+    Take(layout, "DetailScroll", detail.Scroll);
+    m_detail = new DetailPane(m_store, detail, *this, this);
+
+    // The parts' own signals: a failure raised while one part follows another reaches the
+    // part that started, which reports it as it always has.
+    connect(m_search, &SearchController::searchStarting, this,
+            [this](const QString& keyword) { m_searchHint->setVisible(keyword.isEmpty()); });
+    connect(m_search, &SearchController::searchFinished, this,
+            [this](const QString& keyword, const std::vector<SearchHit>& hits) {
+                m_hitList->ShowSearchHits(keyword, hits);
+            });
+    connect(m_search, &SearchController::historyChanged, this, &MainWindow::ShowHistory);
+    connect(m_search, &SearchController::scopeChanged, this, &MainWindow::SelectScopeButton);
+    connect(m_hitList, &HitList::formulaChosen, m_detail, &DetailPane::Show);
+    connect(m_hitList, &HitList::emptied, m_detail, &DetailPane::Clear);
+    connect(m_detail, &DetailPane::favoriteToggled, this, [this] {
+        if (m_search->Scope() == SearchScope::Favorite)
+            m_search->Refresh();
+    });
+}
+
+void MainWindow::ShowHistory(const QStringList& keywords) {
+    m_historyEmptyLabel->setVisible(keywords.isEmpty());
+    for (qsizetype j = 0; j < qsizetype(m_historyButtons.size()); ++j) {
+        FlatButton* button = m_historyButtons[std::size_t(j)];
+        if (j < keywords.size()) {
+            button->SetCaption(keywords[j]);
+            button->setAccessibleName(QStringLiteral("最近搜索：") + keywords[j]);
+        }
+        button->setVisible(j < keywords.size());
+    }
+}
+
+void MainWindow::SelectScopeButton(SearchScope scope) {
+    for (std::size_t i = 0; i < m_navButtons.size(); ++i)
+        m_navButtons[i]->SetSelected(i == std::size_t(scope));
+}
+
 void MainWindow::ConnectControls() {
     // Every notification runs guarded: a failure that escapes a handler ends in the
     // program's error box and the window goes on.
@@ -137,11 +198,10 @@ void MainWindow::ConnectControls() {
     };
     connect(m_searchEdit, &QLineEdit::textChanged, this, guarded(&MainWindow::SearchEditChange));
     // Enter, whatever modifiers are held.
-    connect(m_searchEdit, &QLineEdit::returnPressed, this, guarded(&MainWindow::SearchEditEnter));
-    connect(m_searchTimer, &QTimer::timeout, this, guarded(&MainWindow::SearchTimerTimer));
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, guarded(&MainWindow::SearchNow));
 
     const std::pair<FlatButton*, void (MainWindow::*)()> buttons[] = {
-        {m_searchButton, &MainWindow::SearchButtonClick},
+        {m_searchButton, &MainWindow::SearchNow},
         {m_copyButton, &MainWindow::CopyShownFormula},
         {m_favoriteButton, &MainWindow::FavoriteClick},
         {m_randomButton, &MainWindow::RandomClick},
@@ -163,7 +223,6 @@ void MainWindow::ConnectControls() {
     }
     if (auto* link = qobject_cast<Label*>(m_linkLabel))
         connect(link, &Label::clicked, this, guarded(&MainWindow::LinkClick));
-    ConnectLists();
 
     // Ctrl+F and Esc reach the window whichever control has the focus, before that control.
     auto* find = new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_F)), this);

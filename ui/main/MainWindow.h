@@ -2,8 +2,6 @@
 
 #include "data/FormulaStore.h"
 #include "data/herbs/CombinationSearch.h"
-#include "ui/main/ListBox.h"
-#include "ui/main/ValueListModel.h"
 #include "ui/platform/SideEffects.h"
 
 #include <QString>
@@ -23,9 +21,13 @@ class QTimer;
 
 namespace lumora {
 
+class DetailPane;
 class HerbFinder;
+class HitList;
+class SearchController;
 class DonateLink;
 class CardPanel;
+struct LoadedLayout;
 class FlatButton;
 
 // The author's web page: the caption of the status bar's link and what a click opens.
@@ -35,7 +37,10 @@ QString AuthorPageUrl();
 QPoint CentredTopLeft(const QRect& area, const QSize& outer);
 
 // The program's only working window. Its controls are created from the stored layout
-// (MainLayout.cpp) and reachable by name; they are owned by the window.
+// (MainLayout.cpp) and found by their object names; they are owned by the window. Three
+// parts do the work behind them: the search controller (debounce, scope, history), the
+// result list and the detail pane; the window connects them and keeps the toolbar and status
+// bar commands, the keys, the finders and the zoom.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -54,11 +59,11 @@ public:
     void SetHerbFinder(std::unique_ptr<HerbFinder> finder);
 
     // Read-only views of the window's state.
-    const std::vector<SearchHit>& Results() const { return m_hits->values(); }
-    qint32 CurrentId() const { return m_currentId; }
+    const std::vector<SearchHit>& Results() const;
+    qint32 CurrentId() const;
     // The store the window reads; for commands that read a formula afresh.
     FormulaStore& Store() { return m_store; }
-    SearchScope CurrentScope() const { return m_currentScope; }
+    SearchScope CurrentScope() const;
     // The key that opens the recent searches as a menu beside their panel.
     static QKeySequence HistoryMenuKeys();
 
@@ -68,16 +73,12 @@ protected:
 private:
     // What the controls' notifications run (connected in ConnectControls).
     void SearchEditChange();
-    // Enter in the search box.
-    void SearchEditEnter();
-    void SearchTimerTimer();
-    void SearchButtonClick();
+    // Enter in the search box and the search button.
+    void SearchNow();
     // The scope's button: it alone is selected and the search runs in that scope.
     void NavClick(SearchScope scope);
     // The recent search shown on the history button of this index (0 is the newest).
     void HistoryClick(int index);
-    void ResultClick();
-    void ResultDblClick();
     void FavoriteClick();
     void RandomClick();
     void ExportClick();
@@ -92,14 +93,11 @@ private:
     // Sets the search box's text and, where Qt would stay silent, still runs its handler.
     void SetSearchText(const QString& text);
 
+    // The window's own parts, made from the controls they drive and connected.
+    void CreateParts(const LoadedLayout& layout);
+    void ShowHistory(const QStringList& keywords);
+    void SelectScopeButton(SearchScope scope);
     void LoadStats();
-    void RunSearch(bool recordHistory);
-    void RefreshHistory();
-    void FillResults(std::vector<SearchHit> found);
-    void ShowRecipe(qint32 id);
-    void ClearDetail();
-    void UpdateFavoriteButton();
-    void SetFavoriteCaption(bool favorite);
     // Every command of the window on a key of its own, named in the control's tooltip.
     void CreateShortcuts();
     void ShowHistoryMenu();
@@ -109,7 +107,6 @@ private:
 
     // Connects every control's notification to what it runs, and the window's keys.
     void ConnectControls();
-    void ConnectLists();
     // Ctrl+F: the search box with its text selected. Esc: the search box emptied.
     void FocusSearchBox();
     void EmptySearchBox();
@@ -117,11 +114,10 @@ private:
     void ApplyOuterMinimumSize();
     void Centre();
 
-    // The controls the window drives, from the stored layout in tree order.
+    // The controls the window itself drives, from the stored layout in tree order.
     QLabel* m_searchHint = nullptr;
     QLineEdit* m_searchEdit = nullptr;
     FlatButton* m_searchButton = nullptr;
-
     QLabel* m_historyTitleLabel = nullptr;
     // Indexed by scope.
     std::array<FlatButton*, 6> m_navButtons{};
@@ -130,40 +126,24 @@ private:
     QLabel* m_historyEmptyLabel = nullptr;
     QLabel* m_recipeCountLabel = nullptr;
     QLabel* m_detailCountLabel = nullptr;
-
     CardPanel* m_statusBar = nullptr;
     QLabel* m_linkLabel = nullptr;
-
     CardPanel* m_toolbar = nullptr;
     QLabel* m_resultLabel = nullptr;
     FlatButton* m_clearButton = nullptr;
     FlatButton* m_exportButton = nullptr;
     FlatButton* m_randomButton = nullptr;
-    ListBox* m_resultList = nullptr;
-    CardPanel* m_detailCard = nullptr;
     QFrame* m_detailHeader = nullptr;
     QLabel* m_detailNameLabel = nullptr;
     QFrame* m_detailActions = nullptr;
     FlatButton* m_copyButton = nullptr;
     FlatButton* m_favoriteButton = nullptr;
-    QScrollArea* m_detailScroll = nullptr;
-
     // Added beside the stored layout: "组方检索" left of "重置", "类方" left of "复制全文".
     FlatButton* m_combinationButton = nullptr;
     FlatButton* m_similarButton = nullptr;
+    // Source, effect, ingredients, preparation, usage, caution.
+    std::array<QPlainTextEdit*, 6> m_memos{};
 
-    QPlainTextEdit* m_sourceMemo = nullptr;
-    QPlainTextEdit* m_effectMemo = nullptr;
-    QPlainTextEdit* m_ingredientsMemo = nullptr;
-    QPlainTextEdit* m_preparationMemo = nullptr;
-    QPlainTextEdit* m_usageMemo = nullptr;
-    CardPanel* m_cautionCard = nullptr;
-    QPlainTextEdit* m_cautionMemo = nullptr;
-    QLabel* m_herbTitleLabel = nullptr;
-    ListBox* m_herbList = nullptr;
-
-    // Single-shot, 320 ms, stopped at start.
-    QTimer* m_searchTimer = nullptr;
     // What the export asks of the save dialog; the file name is set each time.
     SaveDialogRequest m_saveDialog;
 
@@ -172,12 +152,10 @@ private:
     bool m_centrePending = true;
     DonateLink* m_donateLink = nullptr;
 
-    // The rows of the result list and of the herb list.
-    SearchHitModel* m_hits = new SearchHitModel(this);
-    HerbRowModel* m_herbs = new HerbRowModel(this);
     FormulaStore& m_store;
-    qint32 m_currentId = 0;
-    SearchScope m_currentScope = SearchScope::All;
+    SearchController* m_search = nullptr;
+    HitList* m_hitList = nullptr;
+    DetailPane* m_detail = nullptr;
     std::unique_ptr<HerbFinder> m_herbFinder;
     CombinationQuery m_lastCombination;
 };

@@ -2,14 +2,16 @@
 #include "ui/export/CsvExport.h"
 #include "ui/export/SafeFileWrite.h"
 #include "ui/main/ClipboardText.h"
+#include "ui/main/DetailPane.h"
+#include "ui/main/HitList.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/SearchController.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
 #include <exception>
 
@@ -43,72 +45,44 @@ void MainWindow::SearchAsUser(std::optional<SearchScope> scope, const QString& k
 void MainWindow::SearchEditChange() {
     // The untrimmed text decides: a box of spaces has visible content and hides the hint.
     m_searchHint->setVisible(m_searchEdit->text().isEmpty());
-    m_searchTimer->stop();
-    m_searchTimer->start();
+    m_search->KeywordEdited(m_searchEdit->text());
 }
 
-void MainWindow::SearchEditEnter() {
-    m_searchTimer->stop();
-    RunSearch(true);
-}
-
-void MainWindow::SearchTimerTimer() {
-    m_searchTimer->stop();
-    RunSearch(false);
-}
-
-void MainWindow::SearchButtonClick() {
-    m_searchTimer->stop();
-    RunSearch(true);
+void MainWindow::SearchNow() {
+    m_search->SearchAndRecord();
 }
 
 void MainWindow::NavClick(SearchScope scope) {
-    for (std::size_t i = 0; i < m_navButtons.size(); ++i)
-        m_navButtons[i]->SetSelected(i == std::size_t(scope));
-    m_currentScope = scope;
+    m_search->SetScope(scope);
     // A debounced search armed by recent typing stays pending and then uses the new scope.
-    RunSearch(false);
+    m_search->Refresh();
 }
 
 void MainWindow::HistoryClick(int index) {
-    const std::array<FlatButton*, 6>& buttons = m_historyButtons;
-    if (index < 0 || index >= int(buttons.size()))
+    if (index < 0 || index >= int(m_historyButtons.size()))
         return;
-    SetSearchText(buttons[std::size_t(index)]->Caption());
+    SetSearchText(m_historyButtons[std::size_t(index)]->Caption());
     // Setting the text armed the debounce; the click itself runs the one search.
-    m_searchTimer->stop();
+    m_search->CancelPending();
     m_searchHint->hide();
-    RunSearch(true);
+    m_search->SearchAndRecord();
 }
 
 void MainWindow::FavoriteClick() {
-    if (m_currentId <= 0)
-        return;
-    try {
-        // Another process's lock can hold the toggle for seconds; the cursor says so. It is
-        // back to normal before a failure's box appears.
-        WaitCursor busy;
-        m_store.ToggleFavorite(m_currentId);
-        UpdateFavoriteButton();
-        if (m_currentScope == SearchScope::Favorite)
-            RunSearch(false);
-    } catch (const std::exception& failure) {
-        Effects().ShowError(this, ErrorCaption,
-                            QStringLiteral("收藏失败：") + FailureMessage(failure));
-    }
+    m_detail->ToggleFavorite();
 }
 
 void MainWindow::RandomClick() {
     try {
         WaitCursor busy;
-        m_searchTimer->stop();
+        m_search->CancelPending();
         const qint32 id = m_store.RandomRecipeId();
         SetSearchText(QString());
         // The random formula stays on screen: no debounced search may replace it.
-        m_searchTimer->stop();
+        m_search->CancelPending();
         m_searchHint->show();
-        ShowRecipe(id);
-        m_resultLabel->setText(QStringLiteral("已随机选取一方：") + m_detailNameLabel->text());
+        m_detail->Show(id);
+        m_hitList->SetCaption(QStringLiteral("已随机选取一方：") + m_detail->Name());
     } catch (const std::exception& failure) {
         Effects().ShowError(this, ErrorCaption,
                             QStringLiteral("随机查询失败：") + FailureMessage(failure));
@@ -116,14 +90,12 @@ void MainWindow::RandomClick() {
 }
 
 void MainWindow::ClearClick() {
-    m_searchTimer->stop();
+    m_search->CancelPending();
     SetSearchText(QString());
-    m_searchTimer->stop();
+    m_search->CancelPending();
     m_searchHint->show();
-    m_navButtons[std::size_t(m_currentScope)]->SetSelected(false);
-    m_currentScope = SearchScope::All;
-    m_navButtons[std::size_t(SearchScope::All)]->SetSelected(true);
-    RunSearch(false);
+    m_search->SetScope(SearchScope::All);
+    m_search->Refresh();
 }
 
 void MainWindow::FocusSearchBox() {
@@ -141,19 +113,20 @@ void MainWindow::LinkClick() {
 }
 
 bool MainWindow::CanCopy() const {
-    return m_currentId > 0 && m_copyButton->isEnabled();
+    return m_detail->CurrentId() > 0 && m_copyButton->isEnabled();
 }
 
 void MainWindow::CopyShownFormula() {
-    if (m_currentId <= 0)
+    const qint32 id = m_detail->CurrentId();
+    if (id <= 0)
         return;
     QString text;
     {
         WaitCursor busy;
-        const std::optional<Formula> recipe = m_store.Recipe(m_currentId);
+        const std::optional<Formula> recipe = m_store.Recipe(id);
         if (!recipe)
             return;
-        text = FormulaClipboardText(*recipe, m_store.Herbs(m_currentId));
+        text = FormulaClipboardText(*recipe, m_store.Herbs(id));
     }
     Effects().SetClipboardText(text);
 }

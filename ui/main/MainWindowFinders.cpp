@@ -3,9 +3,12 @@
 #include "ui/combination/CombinationText.h"
 #include "ui/combination/FinderStyle.h"
 #include "ui/combination/HerbFinder.h"
+#include "ui/main/DetailPane.h"
+#include "ui/main/HitList.h"
 #include "ui/main/Label.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/SearchController.h"
 #include "ui/main/UnhandledFailure.h"
 #include "ui/similar/SimilarDialog.h"
 #include "ui/theme/CardPanel.h"
@@ -153,30 +156,21 @@ void MainWindow::ShowCombinationHits(const CombinationQuery& query,
                                      const CombinationResult& result) {
     // The hits replace the list like a search's, but the box is emptied and nothing is
     // recorded: the next ordinary search replaces them in turn.
-    m_searchTimer->stop();
-    if (m_searchEdit->text().isEmpty())
-        SearchEditChange();
-    else
-        m_searchEdit->setText(QString());
-    m_searchTimer->stop();
+    m_search->CancelPending();
+    SetSearchText(QString());
+    m_search->CancelPending();
     m_searchHint->show();
-
-    m_hits->setValues(result.hits);
-    m_resultLabel->setText(CombinationCaption(query, result.total, int(result.hits.size())));
-    if (!Results().empty()) {
-        m_resultList->SetItemIndex(0);
-        ShowRecipe(Results().front().Id);
-    } else {
-        ClearDetail();
-    }
+    m_hitList->ShowHits(result.hits,
+                        CombinationCaption(query, result.total, int(result.hits.size())));
 }
 
 void MainWindow::SimilarClick() {
-    if (m_currentId <= 0)
+    const qint32 id = m_detail->CurrentId();
+    if (id <= 0)
         return;
     if (!m_herbFinder)
         m_herbFinder = CreateDatabaseHerbFinder(m_store);
-    SimilarDialog dialog(*m_herbFinder, m_currentId, this);
+    SimilarDialog dialog(*m_herbFinder, id, this);
     dialog.exec();
 }
 

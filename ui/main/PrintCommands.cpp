@@ -132,7 +132,7 @@ void ExportShownFormulaPdf(MainWindow& window) {
 }
 
 void InstallPrintCommands(MainWindow& window, QWidget& detailPane,
-                          std::initializer_list<QPlainTextEdit*> memos) {
+                          std::span<QPlainTextEdit* const> memos) {
     MainWindow* target = &window;
     auto* keys =
         new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_P)), &window);

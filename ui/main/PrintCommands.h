@@ -2,8 +2,8 @@
 
 #include <QPoint>
 #include <QString>
-#include <initializer_list>
 #include <memory>
+#include <span>
 
 class QMenu;
 class QPlainTextEdit;
@@ -16,7 +16,7 @@ class MainWindow;
 // Printing and PDF of the shown formula: Ctrl+P, the detail pane's context menu and the
 // memos' context menus, which keep the editor's own entries.
 void InstallPrintCommands(MainWindow& window, QWidget& detailPane,
-                          std::initializer_list<QPlainTextEdit*> memos);
+                          std::span<QPlainTextEdit* const> memos);
 
 // The detail pane's menu: "复制全文", "打印…", "导出 PDF…".
 std::unique_ptr<QMenu> DetailContextMenu(MainWindow& window);
