@@ -2,8 +2,8 @@
 
 #include "data/FormulaStore.h"
 #include "ui/main/ItemDelegates.h"
-#include "ui/main/NumberFormat.h"
 #include "ui/main/ListBox.h"
+#include "ui/main/NumberFormat.h"
 #include "ui/main/UnhandledFailure.h"
 
 #include <QLabel>
