@@ -327,7 +327,8 @@ private slots:
         QVERIFY(history);
         QVERIFY(Child<QFrame>(window, u"HistoryPanel")->height() >= 64);
 
-        QList<FlatButton*> buttons(ScopeButtons(window).begin(), ScopeButtons(window).end());
+        const auto scopes = ScopeButtons(window);
+        QList<FlatButton*> buttons(scopes.begin(), scopes.end());
         for (FlatButton* button : HistoryButtons(window))
             buttons << button;
         for (FlatButton* button : buttons) {
