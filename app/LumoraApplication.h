@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 
 #include <QApplication>
 

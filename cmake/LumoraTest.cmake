@@ -1,3 +1,9 @@
+# Under the sanitizers a leak fails a test, as any other sanitizer report does. Leaks inside
+# system libraries that the program cannot free are listed in tests/lsan.supp. Every test
+# that runs a program built here passes this environment on (the default for lumora_add_test).
+set(LUMORA_SANITIZER_ENV
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
 # lumora_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 #
 # A QtTest executable that links the core libraries (nothing is compiled twice),
@@ -10,6 +16,6 @@ function(lumora_add_test name)
                                              LUMORA_ASCII_CASTS ON)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=1;ASAN_OPTIONS=detect_leaks=0;${ARG_ENV}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_SCALE_FACTOR=1;${LUMORA_SANITIZER_ENV};${ARG_ENV}"
         TIMEOUT 300)
 endfunction()

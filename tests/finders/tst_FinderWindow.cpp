@@ -25,11 +25,17 @@ namespace {
 template <class T> void OnNextDialog(std::function<void(T*)> act, bool* seen = nullptr) {
     if (seen)
         *seen = false;
-    auto* poll = new QTimer;
+    // Owned by the application and ended with the test function that asked: `seen` lives on
+    // that function's stack.
+    auto* poll = new QTimer(QCoreApplication::instance());
     poll->setInterval(5);
     auto tries = std::make_shared<int>(200);
-    QObject::connect(poll, &QTimer::timeout, [poll, act, seen, tries] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+    const QByteArray test = QTest::currentTestFunction();
+    QObject::connect(poll, &QTimer::timeout, [poll, act, seen, tries, test] {
+        if (test != QTest::currentTestFunction()) {
+            poll->stop();
+            poll->deleteLater();
+        } else if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->deleteLater();
             poll->stop();
             if (seen)

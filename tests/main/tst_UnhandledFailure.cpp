@@ -2,7 +2,7 @@
 #include "app/LumoraApplication.h"
 #include "data/Failure.h"
 #include "ui/main/NumberFormat.h"
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 
 #include <QtTest>
 

@@ -14,7 +14,7 @@
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonateLink.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/FlatButton.h"
 

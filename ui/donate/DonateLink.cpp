@@ -2,6 +2,7 @@
 
 #include "ui/donate/DonateDialog.h"
 #include "ui/donate/DonatePalette.h"
+#include "ui/platform/UnhandledFailure.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/Zoom.h"
 
@@ -120,7 +121,9 @@ DonateClickHandler::DonateClickHandler(QObject* parent) : QObject(parent) {
 }
 
 void DonateClickHandler::HandleClick(QObject*) {
-    ShowDonateDialog(qobject_cast<QWidget*>(parent()));
+    // A picture that cannot be read ends the dialog in the failure box here: an exception
+    // unwinding through Qt's event delivery would skip the toolkit's own clean-up.
+    RunGuarded([this] { ShowDonateDialog(qobject_cast<QWidget*>(parent())); });
 }
 
 void ShowDonateDialog(QWidget* parent) {

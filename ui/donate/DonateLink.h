@@ -30,7 +30,8 @@ private:
     bool m_pressed = false;
 };
 
-// Owned by the panel that carries the link; a click opens the donation dialog owned by it.
+// Owned by the panel that carries the link; a click opens the donation dialog owned by it,
+// or shows in the failure box why it cannot be built.
 class DonateClickHandler : public QObject {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 #include "ui/main/ItemDelegates.h"
 #include "ui/main/ListBox.h"
 #include "ui/main/NumberFormat.h"
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 
 #include <QLabel>
 

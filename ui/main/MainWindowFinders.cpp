@@ -9,7 +9,7 @@
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SearchController.h"
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 #include "ui/similar/SimilarDialog.h"
 #include "ui/theme/CardPanel.h"
 #include "ui/theme/FlatButton.h"

@@ -1,6 +1,6 @@
 #include "ui/donate/DonateLink.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 #include "ui/theme/FlatButton.h"
 
 #include <QAction>

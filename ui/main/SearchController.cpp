@@ -3,8 +3,8 @@
 #include "data/Failure.h"
 #include "data/FormulaStore.h"
 #include "data/TextRules.h"
-#include "ui/main/UnhandledFailure.h"
 #include "ui/platform/SideEffects.h"
+#include "ui/platform/UnhandledFailure.h"
 
 #include <QTimer>
 #include <exception>

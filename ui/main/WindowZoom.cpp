@@ -3,8 +3,8 @@
 #include "ui/main/ListBox.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/UnhandledFailure.h"
 #include "ui/main/ZoomSettings.h"
+#include "ui/platform/UnhandledFailure.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/Zoom.h"
 

@@ -1,4 +1,4 @@
-#include "ui/main/UnhandledFailure.h"
+#include "ui/platform/UnhandledFailure.h"
 
 #include "data/Failure.h"
 #include "ui/platform/SideEffects.h"
