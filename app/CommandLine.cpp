@@ -60,11 +60,6 @@ int PrintCommandLineResult(const CommandLineResult& result) {
     return code;
 }
 
-int RunPdfRequest(const StartRequest& /*request*/) {
-    std::fputs("lumora: --pdf is not available in this build\n", stderr);
-    return 2;
-}
-
 QString ScopeName(SearchScope scope) {
     return QString::fromLatin1(kScopeNames.at(std::size_t(scope)));
 }
@@ -135,6 +130,8 @@ CommandLineResult ParseCommandLine(const QStringList& arguments) {
             return Fail(program, QStringLiteral("--id 与关键词不能同时给出"));
         request.PdfId = value;
     }
+    if (request.IsPdf() && !request.PdfId && request.Keyword.trimmed().isEmpty())
+        return Fail(program, QStringLiteral("--pdf 需要 --id N 或关键词"));
     return result;
 }
 

@@ -38,9 +38,6 @@ QStringList ArgumentsOf(int argc, char* argv[]);
 // Prints the result's output where it belongs and gives its exit code.
 int PrintCommandLineResult(const CommandLineResult& result);
 
-// --pdf: the formula written as a PDF, without a window.
-int RunPdfRequest(const StartRequest& request);
-
 // The scope's name on the command line: all, name, herb, effect, source, favorite.
 QString ScopeName(SearchScope scope);
 

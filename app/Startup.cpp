@@ -10,7 +10,6 @@
 #include "ui/platform/SideEffects.h"
 
 #include <QDir>
-#include <cstdio>
 
 namespace lumora {
 
@@ -46,21 +45,12 @@ std::unique_ptr<QWidget> ConnectAndRun(FormulaStore& store, const MainWindowFact
 }
 
 int RunLumora(int argc, char* argv[], const MainWindowFactory& makeMainWindow) {
-    // A PDF run has no window and never touches a running one.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const PdfArguments pdf = PdfRequestFromArguments(arguments);
-    if (!pdf.Error.isEmpty()) {
-        std::fputs((QStringLiteral("Lumora: ") + pdf.Error + u'\n').toLocal8Bit().constData(),
-                   stderr);
-        return 2;
-    }
-    if (pdf.Request)
-        return RunPdfExport(argc, argv, *pdf.Request);
     const CommandLineResult command = ParseCommandLine(ArgumentsOf(argc, argv));
     if (command.ExitCode)
         return PrintCommandLineResult(command);
+    // A PDF run has no window and never touches a running one.
+    if (command.Request.IsPdf())
+        return RunPdfExport(argc, argv, command.Request);
     LumoraApplication app(argc, argv);
     // A system install keeps the database and the logs in the user's data folder.
     const QString programDir = QCoreApplication::applicationDirPath();

@@ -66,6 +66,10 @@ private slots:
         QTest::newRow("id and keyword")
             << QStringList{"--pdf", "a.pdf", "--id", "3", "桂枝"} << 2 << "--id";
         QTest::newRow("pdf without a file") << QStringList{"--pdf="} << 2 << "--pdf";
+        QTest::newRow("pdf without id or keyword")
+            << QStringList{"--pdf", "a.pdf"} << 2 << "--pdf 需要 --id N 或关键词";
+        QTest::newRow("pdf with a blank keyword")
+            << QStringList{"--pdf", "a.pdf", " "} << 2 << "--pdf 需要 --id N 或关键词";
     }
     void printsOrRefuses() {
         QFETCH(QStringList, arguments);
