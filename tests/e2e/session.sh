@@ -6,15 +6,7 @@
 #                             and wid (its focused main window); it is stopped on exit
 #   fail <message>            reports a failure with the program's output and exits 1
 
-require_tools() {
-    local tool
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed"
-            exit 77
-        fi
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 start_inside() {
     work=$1
@@ -28,9 +20,8 @@ start_inside() {
     sleep 1
 }
 
-fail() {
-    echo "FAIL: $*"
+# A failure shows what the program printed.
+fail_details() {
     echo "--- program output:"
     cat "$work/lumora.out" || true
-    exit 1
 }

@@ -7,20 +7,7 @@
 #   validate_desktop_files <entry> <metainfo>
 #                                     the desktop entry and the metainfo pass their validators
 
-require_tools() {
-    local tool
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed"
-            exit 77
-        fi
-    done
-}
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_checks.sh"
 
 step() { echo "== $*"; }
 
