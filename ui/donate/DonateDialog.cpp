@@ -30,6 +30,35 @@ const QRect pictureBox(0, 0, 280, 268);
 const QRect captionBox(0, 274, 280, 24);
 const QRect tipBox(0, 302, 280, 18);
 
+// What tells the two payment cards apart; everything else about them is the same.
+struct CardDesign {
+    CardKind Kind;
+    QString Resource;
+    // The prefix of its elements' object names.
+    QString Name;
+    QString Caption;
+    QString PictureName;
+    // The tooltip, and what a screen reader says of the picture and of the tip.
+    QString Hint;
+    QColor Accent;
+    // The card on the dialog (right and bottom exclusive) and its picture's top-left corner.
+    QRect Frame;
+    QPoint PictureAt;
+};
+
+const std::array<CardDesign, 2>& CardDesigns() {
+    static const std::array<CardDesign, 2> designs{{
+        {ckAlipay, QStringLiteral("ALIPAY_QR"), QStringLiteral("alipay"), QStringLiteral("支付宝"),
+         QStringLiteral("支付宝二维码"), QStringLiteral("点击放大支付宝二维码"),
+         donate_colors::Alipay, QRect(40, 128, 352 - 40, 484 - 128), QPoint(56, 142)},
+        {ckWechat, QStringLiteral("WECHAT_QR"), QStringLiteral("wechat"),
+         QStringLiteral("微信支付"), QStringLiteral("微信支付二维码"),
+         QStringLiteral("点击放大微信二维码"), donate_colors::Wechat,
+         QRect(368, 128, 680 - 368, 484 - 128), QPoint(384, 142)},
+    }};
+    return designs;
+}
+
 const QString compiledInRoot = QStringLiteral(":/lumora/qr");
 QString currentRoot;
 
@@ -299,15 +328,13 @@ DonateDialog::DonateDialog(QWidget* parent) : QDialog(parent) {
     setMouseTracking(true);
 
     // Read before any element exists: a missing picture leaves nothing half built behind.
-    m_alipay = LoadPngResource(QStringLiteral("ALIPAY_QR"));
-    m_wechat = LoadPngResource(QStringLiteral("WECHAT_QR"));
+    for (std::size_t i = 0; i < m_cards.size(); ++i)
+        m_cards[i].Picture = LoadPngResource(CardDesigns()[i].Resource);
 
     const LabelStyle heart{QStringLiteral("Segoe UI Symbol"), 22, donate_colors::HeaderText, false,
                            Qt::AlignLeft};
     const LabelStyle title{{}, 17, donate_colors::HeaderText, true, Qt::AlignLeft};
     const LabelStyle subtitle{{}, 9, donate_colors::Subtitle, false, Qt::AlignLeft};
-    const LabelStyle alipayCaption{{}, 11, donate_colors::Alipay, true, Qt::AlignHCenter};
-    const LabelStyle wechatCaption{{}, 11, donate_colors::Wechat, true, Qt::AlignHCenter};
     const LabelStyle tip{{}, 8, donate_colors::Muted, false, Qt::AlignHCenter};
     const LabelStyle footer{{}, 9, donate_colors::Muted, false, Qt::AlignHCenter};
 
@@ -321,27 +348,22 @@ DonateDialog::DonateDialog(QWidget* parent) : QDialog(parent) {
 
     // Each card's picture is one button that also takes the clicks on its caption and tip;
     // the two labels lie on it and let the pointer through.
-    m_imgAlipay = AddCard(QStringLiteral("alipayImage"), ckAlipay, m_alipay,
-                          QStringLiteral("点击放大支付宝二维码"));
-    m_imgAlipay->move(56, 142);
-    m_imgAlipay->setAccessibleName(QStringLiteral("支付宝二维码"));
-    m_capAlipay = AddLabel(m_imgAlipay, QStringLiteral("alipayCaption"), QStringLiteral("支付宝"),
-                           captionBox, alipayCaption);
-    m_tipAlipay =
-        AddLabel(m_imgAlipay, QStringLiteral("alipayTip"), QStringLiteral("点击放大"), tipBox, tip);
-    m_tipAlipay->setAccessibleName(QStringLiteral("点击放大支付宝二维码"));
-
-    m_imgWechat = AddCard(QStringLiteral("wechatImage"), ckWechat, m_wechat,
-                          QStringLiteral("点击放大微信二维码"));
-    m_imgWechat->move(384, 142);
-    m_imgWechat->setAccessibleName(QStringLiteral("微信支付二维码"));
-    m_capWechat = AddLabel(m_imgWechat, QStringLiteral("wechatCaption"), QStringLiteral("微信支付"),
-                           captionBox, wechatCaption);
-    m_tipWechat =
-        AddLabel(m_imgWechat, QStringLiteral("wechatTip"), QStringLiteral("点击放大"), tipBox, tip);
-    m_tipWechat->setAccessibleName(QStringLiteral("点击放大微信二维码"));
-    for (QLabel* label : {m_capAlipay, m_tipAlipay, m_capWechat, m_tipWechat})
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        const CardDesign& design = CardDesigns()[i];
+        Card& card = m_cards[i];
+        card.Surface =
+            AddCard(design.Name + QStringLiteral("Image"), design.Kind, card.Picture, design.Hint);
+        card.Surface->move(design.PictureAt);
+        card.Surface->setAccessibleName(design.PictureName);
+        const LabelStyle caption{{}, 11, design.Accent, true, Qt::AlignHCenter};
+        card.Caption = AddLabel(card.Surface, design.Name + QStringLiteral("Caption"),
+                                design.Caption, captionBox, caption);
+        card.Tip = AddLabel(card.Surface, design.Name + QStringLiteral("Tip"),
+                            QStringLiteral("点击放大"), tipBox, tip);
+        card.Tip->setAccessibleName(design.Hint);
+        for (QLabel* label : {card.Caption, card.Tip})
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     AddLabel(this, QStringLiteral("FooterLabel"),
              QStringLiteral("扫码后请核对收款人信息 · 点击二维码可放大"), QRect(0, 498, 720, 18),
@@ -356,7 +378,7 @@ DonateDialog::DonateDialog(QWidget* parent) : QDialog(parent) {
     // The pointer that goes from a card's surface onto any other element (the footer, the
     // close button) leaves the surface; Qt tells the dialog nothing of that by itself.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != m_imgAlipay && child != m_imgWechat)
+        if (!child->property("CardKind").isValid())
             child->installEventFilter(this);
     }
 
@@ -371,13 +393,9 @@ DonateDialog::DonateDialog(QWidget* parent) : QDialog(parent) {
 DonateDialog::~DonateDialog() = default;
 
 QRect DonateDialog::CardRect(CardKind kind) {
-    switch (kind) {
-    case ckAlipay:
-        return QRect(40, 128, 352 - 40, 484 - 128);
-    case ckWechat:
-        return QRect(368, 128, 680 - 368, 484 - 128);
-    case ckNone:
-        break;
+    for (const CardDesign& design : CardDesigns()) {
+        if (design.Kind == kind)
+            return design.Frame;
     }
     return {};
 }
@@ -414,7 +432,7 @@ QrPicture* DonateDialog::AddCard(const QString& name, CardKind kind, const QImag
     card->setToolTip(hint);
     card->setAccessibleDescription(hint);
     connect(card, &QAbstractButton::clicked, this,
-            [this, kind] { ShowQrZoom(this, kind == ckWechat ? m_wechat : m_alipay); });
+            [this, kind] { ShowQrZoom(this, CardOf(kind).Picture); });
     card->installEventFilter(this);
     card->setProperty("CardKind", int(kind));
     return card;
@@ -448,15 +466,15 @@ void DonateDialog::SetHover(CardKind kind) {
     if (kind == m_hover)
         return;
     m_hover = kind;
-    if (m_tipAlipay && m_tipWechat) {
-        QPalette alipay = m_tipAlipay->palette();
-        alipay.setColor(QPalette::WindowText,
-                        kind == ckAlipay ? donate_colors::Alipay : donate_colors::Muted);
-        m_tipAlipay->setPalette(alipay);
-        QPalette wechat = m_tipWechat->palette();
-        wechat.setColor(QPalette::WindowText,
-                        kind == ckWechat ? donate_colors::Wechat : donate_colors::Muted);
-        m_tipWechat->setPalette(wechat);
+    for (std::size_t i = 0; i < m_cards.size(); ++i) {
+        QLabel* tip = m_cards[i].Tip;
+        if (!tip)
+            continue;
+        const CardDesign& design = CardDesigns()[i];
+        QPalette palette = tip->palette();
+        palette.setColor(QPalette::WindowText,
+                         kind == design.Kind ? design.Accent : donate_colors::Muted);
+        tip->setPalette(palette);
     }
     repaint();
     if (m_page)
@@ -474,8 +492,8 @@ void DonateDialog::PaintSurface(QPainter& canvas) const {
     canvas.fillRect(DesignedCanvas(canvas, surface), donate_colors::DialogBack);
     CanvasHorizontalGradient(canvas, QRect(0, 0, clientWidth, headerHeight),
                              donate_colors::HeaderLeft, donate_colors::HeaderRight);
-    DrawCardFrame(canvas, CardRect(ckAlipay), donate_colors::Alipay, m_hover == ckAlipay);
-    DrawCardFrame(canvas, CardRect(ckWechat), donate_colors::Wechat, m_hover == ckWechat);
+    for (const CardDesign& design : CardDesigns())
+        DrawCardFrame(canvas, design.Frame, design.Accent, m_hover == design.Kind);
 }
 
 void DonateDialog::mouseMoveEvent(QMouseEvent* event) {
@@ -489,12 +507,13 @@ void DonateDialog::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DonateDialog::DialogMouseMove(const QPoint& at) {
-    if (Zoomed(CardRect(ckAlipay)).contains(at))
-        SetHover(ckAlipay);
-    else if (Zoomed(CardRect(ckWechat)).contains(at))
-        SetHover(ckWechat);
-    else
-        SetHover(ckNone);
+    for (const CardDesign& design : CardDesigns()) {
+        if (Zoomed(design.Frame).contains(at)) {
+            SetHover(design.Kind);
+            return;
+        }
+    }
+    SetHover(ckNone);
 }
 
 void DonateDialog::leaveEvent(QEvent* event) {

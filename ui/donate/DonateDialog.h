@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QImage>
+#include <array>
 
 class QLabel;
 
@@ -109,8 +110,8 @@ public:
     static QRect CardRect(CardKind kind);
 
     CardKind Hover() const { return m_hover; }
-    const QImage& AlipayPicture() const { return m_alipay; }
-    const QImage& WechatPicture() const { return m_wechat; }
+    const QImage& AlipayPicture() const { return CardOf(ckAlipay).Picture; }
+    const QImage& WechatPicture() const { return CardOf(ckWechat).Picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -128,6 +129,15 @@ private:
         Qt::Alignment Align;
     };
 
+    // A payment card as built: its code, the button that shows it, its caption and its tip.
+    struct Card {
+        QImage Picture;
+        QrPicture* Surface = nullptr;
+        QLabel* Caption = nullptr;
+        QLabel* Tip = nullptr;
+    };
+
+    const Card& CardOf(CardKind kind) const { return m_cards.at(std::size_t(kind) - 1); }
     QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, const QRect& box,
                      const LabelStyle& style);
     QrPicture* AddCard(const QString& name, CardKind kind, const QImage& picture,
@@ -136,14 +146,8 @@ private:
     void PaintSurface(QPainter& canvas) const;
     void DialogMouseMove(const QPoint& at);
 
-    QImage m_alipay;
-    QImage m_wechat;
-    QrPicture* m_imgAlipay = nullptr;
-    QrPicture* m_imgWechat = nullptr;
-    QLabel* m_capAlipay = nullptr;
-    QLabel* m_capWechat = nullptr;
-    QLabel* m_tipAlipay = nullptr;
-    QLabel* m_tipWechat = nullptr;
+    // Alipay, then WeChat Pay: indexed by CardKind less one.
+    std::array<Card, 2> m_cards;
     DonateButton* m_btn = nullptr;
     CardKind m_hover = ckNone;
     // The page the content scrolls on when the zoomed dialog is larger than the screen.
