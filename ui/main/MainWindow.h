@@ -16,8 +16,6 @@ class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollArea;
-class QTimer;
 
 namespace lumora {
 
@@ -49,7 +47,8 @@ public:
     ~MainWindow() override;
 
     // A scope chosen and a keyword searched as a user would: the scope's button is clicked,
-    // then the keyword is typed and Enter pressed. Nothing is done for an empty keyword.
+    // then the keyword is typed and Enter pressed. Either may be left out: no scope, or an
+    // empty keyword, which leaves the search box as it is.
     void SearchAsUser(std::optional<SearchScope> scope, const QString& keyword);
     // What "复制全文" does: the shown formula, read afresh, onto the clipboard.
     void CopyShownFormula();
