@@ -43,6 +43,10 @@ QImage Grab(QWidget* widget) {
 class TestWindowZoom : public QObject {
     Q_OBJECT
 private slots:
+    // The search box's caret blinks; a comparison of pixels across a relayout that takes
+    // longer than one blink on a busy machine must not depend on its phase.
+    void initTestCase() { QApplication::setCursorFlashTime(0); }
+
     void keysStepShowAndStoreTheLevel_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
@@ -176,6 +180,8 @@ private slots:
         WindowZoom::Of(window)->Overlay()->hide();
         window.resize(size);
         QCoreApplication::processEvents();
+        // Longer than one blink of the caret, as a relayout takes on a busy machine.
+        QTest::qWait(600);
         QCOMPARE(Grab(&window), before);
     }
 
